@@ -1,0 +1,71 @@
+"""Whole-process timing for the benchmarks: run a command several times on one input
+file, report the median wall time and the peak resident memory (ru_maxrss of the
+child). Every benchmark script imports this and prints markdown table rows."""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def build_dir():
+    return os.environ.get("BUILD", os.path.join(ROOT, "BUILD"))
+
+
+def program(name):
+    """A toolkit program (BUILD/bin) or a benchmark baseline (BUILD/bench)."""
+    for sub in ("bin", "bench"):
+        path = os.path.join(build_dir(), sub, name)
+        if os.path.exists(path):
+            return path
+    sys.exit(f"bench: {name} is not built; run cmake --build {build_dir()} first")
+
+
+def data_dir():
+    path = os.environ.get("BENCH_DATA", os.path.join(build_dir(), "bench-data"))
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def run_once(argv, stdin_path=None):
+    """One run: (seconds, peak MiB). The output is discarded; a failure stops the benchmark."""
+    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    try:
+        started = time.perf_counter()
+        proc = subprocess.Popen(argv, stdin=stdin, stdout=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        elapsed = time.perf_counter() - started
+    finally:
+        if stdin_path:
+            stdin.close()
+    code = os.waitstatus_to_exitcode(status)
+    proc.returncode = code
+    if code != 0:
+        sys.exit(f"bench: {' '.join(argv)} ended with status {code}")
+    return elapsed, usage.ru_maxrss / 1024.0
+
+
+def measure(argv, stdin_path=None, runs=5):
+    """Median seconds and largest peak MiB over `runs` runs (after one warm-up run)."""
+    run_once(argv, stdin_path)
+    times, peaks = [], []
+    for _ in range(runs):
+        t, m = run_once(argv, stdin_path)
+        times.append(t)
+        peaks.append(m)
+    return statistics.median(times), max(peaks)
+
+
+def write_file(path, argv):
+    """Makes an input file once with a generator command (kept between runs)."""
+    if not os.path.exists(path):
+        with open(path + ".tmp", "wb") as out:
+            subprocess.run(argv, stdout=out, check=True)
+        os.replace(path + ".tmp", path)
+    return path
+
+
+def row(*cells):
+    print("| " + " | ".join(str(c) for c in cells) + " |", flush=True)

@@ -1,0 +1,54 @@
+// Closest pair of two point sets: the shared records and every entry point of the tool.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One point; `index` is its 0-based position in its own set as read.
+struct Point {
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t index = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+using PointSet = std::vector<Point>;
+using Instance = std::pair<PointSet, PointSet>;  // (first set, second set)
+
+// A solver's answer: `first` from the first set, `second` from the second set.
+struct PointPair {
+    Point first;
+    Point second;
+    friend bool operator==(const PointPair&, const PointPair&) = default;
+};
+
+// The grid's cell-key multiplier and its starting bound, standing for "no pair yet".
+inline const int64_t max_value = 1'000'000'000'000'000'000;
+
+// Writes "{x, y; index}".
+std::ostream& operator<<(std::ostream& out, const Point& p);
+
+// Reads "n m", then n points and m points as "x y", from standard input.
+Instance input_from_console();
+
+// Squared Euclidean and Manhattan distances, in 64-bit arithmetic that wraps rather
+// than overflows when the coordinates are far beyond the tool's range.
+int64_t dist2(const Point& p, const Point& q);
+int64_t manhattan(const Point& p, const Point& q);
+
+// Exhaustive baselines: every pair, the first met among equally close ones.
+PointPair solve_slow(PointSet first, PointSet second);
+PointPair solve_slow_manhattan(PointSet first, PointSet second);
+
+// What the driver prints for one instance under one mode: the squared distance of the
+// chosen pair, or the reason there is no answer.
+struct Answer {
+    std::optional<int64_t> distance;
+    std::string error;
+};
+Answer answer_instance(std::string_view mode, const Instance& instance);

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case from a JSON table of cases and checks it.
+
+Usage: run_case.py --bin-dir DIR [--sanitized 0|1] CASES.json NAME
+
+A case is an object with these fields (text fields are byte strings written as JSON
+strings: each character U+0000..U+00FF stands for one byte, so NUL and bytes >= 0x80
+can be given exactly):
+  name             the case's name (unique in its file)
+  program          program name in the bin dir
+  args             list of arguments (default none)
+  stdin            the exact input; or
+  stdin_file       a file with it, relative to the JSON file; or
+  stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined
+                   (none of these: empty input)
+  stdout           the exact expected output; or stdout_file (relative path); or
+  stdout_sha256    hex digest of the expected output; or
+  stdout_lines     the expected number of lines (content unchecked)
+                   (none of these: stdout must be empty)
+  stderr           the exact expected error output; or
+  stderr_contains  a text that must appear in it (default: stderr must be empty)
+  exit             the expected exit status, or "abort" for an end by SIGABRT (default 0)
+  timeout          seconds the run may take (default 30)
+  limit_as_mib     run under this address-space limit (ulimit -v); such a case is
+                   skipped in a sanitizer build, whose shadow memory needs more
+Exit status: 0 pass, 1 fail, 77 skipped.
+"""
+import argparse
+import hashlib
+import json
+import os
+import resource
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+def text_bytes(s):
+    return s.encode("latin-1")
+
+
+def show(data, limit=400):
+    if len(data) > limit:
+        return repr(data[:limit]) + f"... ({len(data)} bytes)"
+    return repr(data)
+
+
+def case_input(case, base):
+    if "stdin" in case:
+        return text_bytes(case["stdin"])
+    if "stdin_file" in case:
+        with open(os.path.join(base, case["stdin_file"]), "rb") as f:
+            return f.read()
+    if "stdin_parts" in case:
+        out = []
+        for part in case["stdin_parts"]:
+            if isinstance(part, str):
+                out.append(text_bytes(part))
+            else:
+                out.append(text_bytes(part["repeat"]) * part["times"])
+        return b"".join(out)
+    return b""
+
+
+def check(case, base, out, err, code):
+    problems = []
+    if "stdout" in case or "stdout_file" in case:
+        if "stdout" in case:
+            want = text_bytes(case["stdout"])
+        else:
+            with open(os.path.join(base, case["stdout_file"]), "rb") as f:
+                want = f.read()
+        if out != want:
+            problems.append(f"stdout: expected {show(want)}\n        got      {show(out)}")
+    elif "stdout_sha256" in case:
+        got = hashlib.sha256(out).hexdigest()
+        if got != case["stdout_sha256"]:
+            problems.append(f"stdout sha256: expected {case['stdout_sha256']}, got {got}"
+                            f" ({len(out)} bytes, starting {show(out, 120)})")
+    elif "stdout_lines" in case:
+        lines = out.count(b"\n")
+        if lines != case["stdout_lines"] or (out and not out.endswith(b"\n")):
+            problems.append(f"stdout: expected {case['stdout_lines']} whole lines, got {show(out, 200)}")
+    elif out:
+        problems.append(f"stdout: expected nothing, got {show(out)}")
+
+    if "stderr" in case:
+        want = text_bytes(case["stderr"])
+        if err != want:
+            problems.append(f"stderr: expected {show(want)}\n        got      {show(err)}")
+    elif "stderr_contains" in case:
+        if text_bytes(case["stderr_contains"]) not in err:
+            problems.append(f"stderr: expected to contain {case['stderr_contains']!r}, got {show(err)}")
+    elif err:
+        problems.append(f"stderr: expected nothing, got {show(err)}")
+
+    want_exit = case.get("exit", 0)
+    if want_exit == "abort":
+        if code != -signal.SIGABRT:
+            problems.append(f"exit: expected an end by SIGABRT, got status {code}")
+    elif code != want_exit:
+        problems.append(f"exit: expected {want_exit}, got {code}")
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin-dir", required=True)
+    ap.add_argument("--sanitized", default="0")
+    ap.add_argument("cases")
+    ap.add_argument("name")
+    opts = ap.parse_args()
+
+    with open(opts.cases, encoding="utf-8") as f:
+        cases = {c["name"]: c for c in json.load(f)}
+    case = cases[opts.name]
+    base = os.path.dirname(os.path.abspath(opts.cases))
+    sanitized = opts.sanitized not in ("0", "", "false", "OFF")
+
+    limit = case.get("limit_as_mib")
+    if limit is not None and sanitized:
+        print("skipped: an address-space limit does not fit a sanitizer build")
+        return SKIP
+
+    def limit_memory():
+        if limit is not None:
+            size = limit * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+    data = case_input(case, base)
+    program = os.path.join(opts.bin_dir, case["program"])
+    argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
+    timeout = case.get("timeout", 30)
+    started = time.monotonic()
+    try:
+        proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
+                              preexec_fn=limit_memory)
+    except subprocess.TimeoutExpired:
+        print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")
+        return 1
+    elapsed = time.monotonic() - started
+
+    problems = check(case, base, proc.stdout, proc.stderr, proc.returncode)
+    if problems:
+        print(f"FAIL {case['name']}: {case['program']} {' '.join(case.get('args', []))}")
+        print(f"input: {show(data)}")
+        for p in problems:
+            print("  " + p)
+        return 1
+    print(f"ok {case['name']} ({elapsed:.2f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
