@@ -60,3 +60,26 @@ struct Answer {
     std::string error;
 };
 Answer answer_instance(std::string_view mode, const Instance& instance);
+
+// Randomized solvers over MT19937 seeded 12345 (both sets non-empty).
+// solve_random: exhaustive below 10^7 cross pairs, else the closest of 10^7 sampled pairs.
+// solve_random_2: the closest pair reached by 1,000 restarted nearest-neighbour descents.
+PointPair solve_random(PointSet first, PointSet second);
+PointPair solve_random_2(PointSet first, PointSet second);
+
+#include <random>
+
+// Instance generators for stress tests; the caller's MT19937-64 state fixes the instance.
+// generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2, indices 0, 1, ...
+// The gadget generators (90,003 + 90,003 and 96,004 + 96,004 points, every index 0) hide
+// the closest pair among pairs of equal Manhattan distance.
+Instance generate_input(std::mt19937_64& generator);
+Instance generate_antimanhattan_input(std::mt19937_64& generator);
+Instance generate_antimanhattan_input_2(std::mt19937_64& generator);
+
+// Writes "n m" and then one "x y" line per point, first set first: the text that
+// input_from_console reads. Every line is flushed.
+void output_to_console(const PointSet& first, const PointSet& second);
+
+// Whether both coordinates lie in [-10,000, 10,000].
+bool inside_borders(const Point& p);

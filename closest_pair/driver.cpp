@@ -17,6 +17,8 @@ constexpr Mode modes[] = {
     {"slow", [](const Instance& in) -> std::optional<PointPair> { return solve_slow(in.first, in.second); }},
     {"slow_manhattan",
      [](const Instance& in) -> std::optional<PointPair> { return solve_slow_manhattan(in.first, in.second); }},
+    {"random1", [](const Instance& in) -> std::optional<PointPair> { return solve_random(in.first, in.second); }},
+    {"random2", [](const Instance& in) -> std::optional<PointPair> { return solve_random_2(in.first, in.second); }},
 };
 
 std::string empty_sets(const Instance& instance) {
