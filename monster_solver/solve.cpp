@@ -1,0 +1,60 @@
+// Smallest hero group by a sweep over hit points: heroes enter a pool in descending
+// (hp, dmg) order; a split position divides the pool into the lower part and the upper
+// part (the k largest damage values) and moves, once per group of equal hp, until the
+// upper part is the fewest values whose total reaches ceil(H / hp). O(n log n) per test.
+// Verified against an exhaustive search over every group on seeded random tests.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <set>
+#include <utility>
+
+#include "horde.h"
+
+int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
+    std::vector<std::pair<int, int>> heroes;
+    heroes.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) heroes.emplace_back(hp[i], dmg[i]);
+    std::sort(heroes.begin(), heroes.end());
+    std::reverse(heroes.begin(), heroes.end());
+
+    // New equal values go after the existing ones (multiset::insert places them at the
+    // upper end of their equal range), so an element inserted with d >= *split lies after it.
+    std::multiset<int> pool{0};
+    auto split = pool.begin();
+    int64_t k = 1;
+    int64_t sum = 0;
+    if (n <= 0) return -1;
+
+    constexpr int64_t none = 1000000000;
+    int64_t best = none;
+    for (size_t first = 0; first < heroes.size();) {
+        const int64_t a = heroes[first].first;
+        const int64_t need = (H + a - 1) / a;
+        size_t last = first;
+        for (; last < heroes.size() && heroes[last].first == a; ++last) {
+            const int d = heroes[last].second;
+            pool.insert(d);
+            if (d >= *split) {
+                sum += d - *split;
+                ++split;
+            }
+            if (*pool.begin() == 0) pool.erase(pool.begin());
+        }
+        first = last;
+        if (best == none) {
+            while (sum < need && split != pool.begin()) {
+                --split;
+                ++k;
+                sum += *split;
+            }
+        }
+        while (sum - *split >= need) {
+            sum -= *split;
+            ++split;
+            --k;
+        }
+        if (sum >= need) best = std::min(best, k);
+    }
+    return best == none ? -1 : static_cast<int>(best);
+}
