@@ -7,6 +7,7 @@
 
 #include "brute_force.h"
 #include "horde.h"
+#include "multiset_sweep.h"
 
 namespace {
 
@@ -78,6 +79,29 @@ TEST(Solve, MatchesEveryGroupSearchOnRandomTests) {
         }
         const int H = 1 + static_cast<int>(engine() % static_cast<unsigned>(max_value * max_value * 4));
         ASSERT_EQ(solve(H, n, hp, dmg), brute_force_answer(H, hp, dmg)) << describe(H, hp, dmg);
+    }
+}
+
+// Value ranges from crowded (many equal values, long groups) to spread out; sizes that
+// give the bit tree one, two and three levels.
+TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
+    std::mt19937 engine(5489);
+    const int sizes[] = {1, 63, 64, 65, 4095, 4097, 30000, 300000};
+    const int ranges[] = {1, 3, 1000, 1000000};
+    for (int n : sizes) {
+        for (int range : ranges) {
+            std::vector<int> hp(static_cast<size_t>(n)), dmg(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                hp[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(range));
+                dmg[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(std::min(range, 1000)));
+            }
+            // H from "one hero suffices" to "nobody can", in steps across the scale.
+            for (int64_t H = 1; H <= 2000000000; H = H * 7 + 3) {
+                if (H + range - 1 > INT32_MAX) break;
+                ASSERT_EQ(solve(static_cast<int>(H), n, hp, dmg), solve_with_multiset(static_cast<int>(H), n, hp, dmg))
+                    << "n = " << n << ", hp in [1, " << range << "], H = " << H;
+            }
+        }
     }
 }
 
