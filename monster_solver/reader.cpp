@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -10,36 +11,42 @@
 
 namespace {
 
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 struct Token {
     enum Kind { number, missing, not_a_number, out_of_range } kind;
-    int64_t value;  // the number when kind == number
+    int64_t value;     // the number when kind == number
     std::string text;  // the token's first characters when it is not a number in range
 };
 
+// The unread input is buffer_[pos_, end_), followed by a NUL that stops every scan. Before a
+// number is read, at least `lookahead` bytes are unread unless the input has ended.
 class Reader {
 public:
-    explicit Reader(std::istream& in) : in_(in) {}
+    explicit Reader(std::istream& in) : in_(in) { buffer_[0] = '\0'; }
 
-    // The common case: a plain decimal number in the 32-bit range, followed by white space,
-    // all inside the buffer. Returns false, having consumed at most white space, otherwise.
-    bool next_plain(int& out) {
-        while (pos_ < end_ && is_space(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
-        size_t p = pos_;
-        const bool negative = p < end_ && buffer_[p] == '-';
-        if (negative) ++p;
-        const size_t digits = p;
-        int64_t value = 0;
-        for (; p < end_ && p - digits < 10 && buffer_[p] >= '0' && buffer_[p] <= '9'; ++p) {
-            value = value * 10 + (buffer_[p] - '0');
-        }
-        if (p == digits || p == end_ || !is_space(static_cast<unsigned char>(buffer_[p]))) return false;
-        if (negative) value = -value;
-        if (value < INT_MIN || value > INT_MAX) return false;
-        pos_ = p;
-        out = static_cast<int>(value);
+    // The common case: a plain decimal number in the 32-bit range, then white space or the
+    // end of the input. Returns false, having consumed at most white space, otherwise.
+    bool next_plain(int64_t& out) {
+        if (end_ - pos_ < lookahead && !ended_) top_up();
+        const char* p = buffer_ + pos_;
+        while (is_space(*p)) ++p;
+        pos_ = static_cast<size_t>(p - buffer_);
+        const bool negative = *p == '-';
+        p += negative;
+        const char* const digits = p;
+        uint64_t value = 0;  // wraps on long digit runs, which the length test rejects
+        for (; static_cast<unsigned>(*p - '0') < 10; ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+        const bool at_end = p == buffer_ + end_;
+        if (p == digits || p - digits > 10 || !(is_space(*p) || (at_end && ended_))) return false;
+        const int64_t signed_value = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+        if (signed_value < INT_MIN || signed_value > INT_MAX) return false;
+        out = signed_value;
+        pos_ = static_cast<size_t>(p - buffer_);
         return true;
     }
 
+    // Any token, byte by byte: a number, or what is wrong with it.
     Token next() {
         int c = skip_space();
         if (c < 0) return {Token::missing, 0, {}};
@@ -73,13 +80,16 @@ public:
     }
 
 private:
+    static constexpr size_t capacity = 1 << 16;
+    static constexpr size_t lookahead = 64;
     static constexpr size_t text_limit = 24;
     static constexpr uint64_t saturated = uint64_t{1} << 40;
 
-    static bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
     int get() {
-        if (pos_ == end_ && !refill()) [[unlikely]] return -1;
+        if (pos_ == end_) {
+            top_up();
+            if (pos_ == end_) return -1;
+        }
         return static_cast<unsigned char>(buffer_[pos_++]);
     }
 
@@ -89,16 +99,25 @@ private:
         return c;
     }
 
-    bool refill() {
+    // Moves the unread bytes to the front and reads until `lookahead` bytes are unread or
+    // the input ends.
+    void top_up() {
+        std::memmove(buffer_, buffer_ + pos_, end_ - pos_);
+        end_ -= pos_;
         pos_ = 0;
-        end_ = static_cast<size_t>(in_.rdbuf()->sgetn(buffer_, sizeof buffer_));
-        return end_ > 0;
+        while (end_ < lookahead && !ended_) {
+            const std::streamsize got = in_.rdbuf()->sgetn(buffer_ + end_, static_cast<std::streamsize>(capacity - end_));
+            if (got <= 0) ended_ = true;
+            end_ += static_cast<size_t>(std::max<std::streamsize>(got, 0));
+        }
+        buffer_[end_] = '\0';
     }
 
     std::istream& in_;
-    char buffer_[1 << 16];
+    char buffer_[capacity + 1];
     size_t pos_ = 0;
     size_t end_ = 0;
+    bool ended_ = false;
 };
 
 // A field of a test, named in messages: "H", "n", "hp_3" (index 2), "dmg_1" (index 0).
@@ -109,13 +128,12 @@ struct Field {
     std::string text() const { return index < 0 ? name : name + ('_' + std::to_string(index + 1)); }
 };
 
-// Reads one 32-bit number; on a problem returns false and sets `error` to what is wrong.
-bool read_int(Reader& reader, Field field, int& value, std::string& error) {
-    if (reader.next_plain(value)) [[likely]] return true;
+// Reads a number that is not plain, or says what is wrong with the token.
+[[gnu::noinline]] bool read_token(Reader& reader, Field field, int64_t& value, std::string& error) {
     const Token token = reader.next();
     switch (token.kind) {
     case Token::number:
-        value = static_cast<int>(token.value);
+        value = token.value;
         return true;
     case Token::missing:
         error = "expected " + field.text() + ", found the end of the input";
@@ -130,37 +148,49 @@ bool read_int(Reader& reader, Field field, int& value, std::string& error) {
     return false;
 }
 
+// Reads one number of the 32-bit range; on a problem returns false and sets `error`.
+bool read_int(Reader& reader, Field field, int64_t& value, std::string& error) {
+    if (reader.next_plain(value)) [[likely]] return true;
+    return read_token(reader, field, value, error);
+}
+
 // Reads one test into hp and dmg, checking it against the contract; returns what is wrong.
 std::optional<std::string> read_test(Reader& reader, int& H, std::vector<int>& hp, std::vector<int>& dmg) {
     std::string error;
-    int n = 0;
-    if (!read_int(reader, {"H"}, H, error)) return error;
-    if (H < 1) return "H = " + std::to_string(H) + " is below 1";
-    if (!read_int(reader, {"n"}, n, error)) return error;
-    if (n < 0) return "n = " + std::to_string(n) + " is negative";
-    // The arrays grow as values arrive, so a large n with missing values costs no memory.
+    int64_t value = 0;
+    if (!read_int(reader, {"H"}, value, error)) return error;
+    if (value < 1) return "H = " + std::to_string(value) + " is below 1";
+    H = static_cast<int>(value);
+    if (!read_int(reader, {"n"}, value, error)) return error;
+    if (value < 0) return "n = " + std::to_string(value) + " is negative";
+    const int n = static_cast<int>(value);
+
+    // The arrays grow as values arrive, so a large n with missing values costs little memory.
     constexpr int reserve_limit = 1 << 22;
     hp.clear();
     dmg.clear();
     hp.reserve(static_cast<size_t>(std::min(n, reserve_limit)));
     dmg.reserve(static_cast<size_t>(std::min(n, reserve_limit)));
+    const int64_t hp_limit = int64_t{INT_MAX} - H + 1;  // keeps H + hp - 1 in the 32-bit range
     for (int i = 0; i < n; ++i) {
-        const Field field{"hp", i};
-        int value = 0;
-        if (!read_int(reader, field, value, error)) return error;
-        if (value < 1) return field.text() + " = " + std::to_string(value) + " is below 1";
-        if (int64_t{H} + value - 1 > INT_MAX) return "H + " + field.text() + " - 1 exceeds 2147483647";
-        hp.push_back(value);
+        if (!read_int(reader, {"hp", i}, value, error)) return error;
+        if (value < 1 || value > hp_limit) [[unlikely]] {
+            const std::string field = Field{"hp", i}.text();
+            if (value < 1) return field + " = " + std::to_string(value) + " is below 1";
+            return "H + " + field + " - 1 exceeds 2147483647";
+        }
+        hp.push_back(static_cast<int>(value));
     }
     int64_t total = 0;
     for (int i = 0; i < n; ++i) {
-        const Field field{"dmg", i};
-        int value = 0;
-        if (!read_int(reader, field, value, error)) return error;
-        if (value < 1) return field.text() + " = " + std::to_string(value) + " is below 1";
+        if (!read_int(reader, {"dmg", i}, value, error)) return error;
         total += value;
-        if (total > INT_MAX) return "the dmg total exceeds 2147483647 at " + field.text();
-        dmg.push_back(value);
+        if (value < 1 || total > INT_MAX) [[unlikely]] {
+            const std::string field = Field{"dmg", i}.text();
+            if (value < 1) return field + " = " + std::to_string(value) + " is below 1";
+            return "the dmg total exceeds 2147483647 at " + field;
+        }
+        dmg.push_back(static_cast<int>(value));
     }
     return std::nullopt;
 }
@@ -170,12 +200,12 @@ std::optional<std::string> read_test(Reader& reader, int& H, std::vector<int>& h
 std::optional<std::string> answer_tests(std::istream& in, std::ostream& out) {
     Reader reader(in);
     std::string error;
-    int tests = 0;
+    int64_t tests = 0;
     if (!read_int(reader, {"the test count"}, tests, error)) return error;
 
     std::vector<int> hp, dmg;
     std::string answers;
-    for (int t = 0; t < tests; ++t) {
+    for (int64_t t = 0; t < tests; ++t) {
         int H = 0;
         if (auto problem = read_test(reader, H, hp, dmg)) {
             out << answers;

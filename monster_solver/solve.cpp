@@ -22,24 +22,27 @@
 namespace {
 
 // Sorts 64-bit keys stably by their bits from `low_bit` up: least significant digit first,
-// 11 bits per pass, skipping the digits that all keys share.
-void radix_sort(std::vector<uint64_t>& keys, int low_bit) {
+// 11 bits per pass, as many passes as the largest key needs, skipping digits all keys share.
+// `scratch` is working space.
+void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int low_bit) {
     constexpr int digit_bits = 11;
     constexpr uint64_t mask = (uint64_t{1} << digit_bits) - 1;
-    const int passes = (64 - low_bit + digit_bits - 1) / digit_bits;
+    uint64_t any = 0;
+    for (uint64_t key : keys) any |= key;
+    const int passes = (std::bit_width(any >> low_bit) + digit_bits - 1) / digit_bits;
     std::vector<std::array<uint32_t, mask + 1>> counts(static_cast<size_t>(passes));
     for (uint64_t key : keys) {
-        for (int p = 0; p < passes; ++p) ++counts[p][(key >> (low_bit + p * digit_bits)) & mask];
+        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(key >> (low_bit + p * digit_bits)) & mask];
     }
-    std::vector<uint64_t> other(keys.size());
+    scratch.resize(keys.size());
     for (int p = 0; p < passes; ++p) {
-        auto& count = counts[p];
-        const uint64_t shared = (keys[0] >> (low_bit + p * digit_bits)) & mask;
-        if (count[shared] == keys.size()) continue;
+        const int shift = low_bit + p * digit_bits;
+        auto& count = counts[static_cast<size_t>(p)];
+        if (count[(keys[0] >> shift) & mask] == keys.size()) continue;
         uint32_t start = 0;
         for (uint32_t& c : count) start += std::exchange(c, start);
-        for (uint64_t key : keys) other[count[(key >> (low_bit + p * digit_bits)) & mask]++] = key;
-        keys.swap(other);
+        for (uint64_t key : keys) scratch[count[(key >> shift) & mask]++] = key;
+        keys.swap(scratch);
     }
 }
 
@@ -59,7 +62,10 @@ public:
 
     void insert(uint32_t x) {
         for (auto& level : levels_) {
-            level[x / 64] |= uint64_t{1} << (x % 64);
+            uint64_t& word = level[x / 64];
+            const bool marked_above = word != 0;
+            word |= uint64_t{1} << (x % 64);
+            if (marked_above) return;
             x /= 64;
         }
     }
@@ -106,23 +112,28 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
     if (n <= 0) return -1;
     const uint32_t count = static_cast<uint32_t>(n);
 
-    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the pool.
-    std::vector<uint64_t> heroes(count);
+    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the
+    // pool, packed as hp above dmg_bits bits of dmg.
+    int dmg_max = 0;
+    for (uint32_t i = 0; i < count; ++i) dmg_max = std::max(dmg_max, dmg[i]);
+    const int dmg_bits = std::bit_width(static_cast<uint32_t>(dmg_max));
+    const uint64_t dmg_mask = (uint64_t{1} << dmg_bits) - 1;
+    std::vector<uint64_t> heroes(count), scratch;
     for (uint32_t i = 0; i < count; ++i) {
-        heroes[i] = uint64_t{static_cast<uint32_t>(hp[i])} << 32 | static_cast<uint32_t>(dmg[i]);
+        heroes[i] = uint64_t{static_cast<uint32_t>(hp[i])} << dmg_bits | static_cast<uint32_t>(dmg[i]);
     }
-    radix_sort(heroes, 0);
+    radix_sort(heroes, scratch, 0);
     std::reverse(heroes.begin(), heroes.end());
 
     // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
     std::vector<uint64_t> order(count);
-    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & 0xffffffff) << 32 | i;
-    radix_sort(order, 32);
+    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & dmg_mask) << 32 | i;
+    radix_sort(order, scratch, 32);
     std::vector<uint32_t> rank(count);
-    std::vector<int64_t> value(count);  // value[r]: the dmg of the element of rank r
+    std::vector<int32_t> value(count);  // value[r]: the dmg of the element of rank r
     for (uint32_t r = 0; r < count; ++r) {
         rank[order[r] & 0xffffffff] = r;
-        value[r] = static_cast<int64_t>(order[r] >> 32);
+        value[r] = static_cast<int32_t>(order[r] >> 32);
     }
 
     // The pool's first element, 0, lies before every rank; the first insertion moves the split
@@ -136,9 +147,9 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
     constexpr int64_t none = 1000000000;
     int64_t best = none;
     for (uint32_t first = 0, last = 1; first < count; first = last) {
-        const int64_t a = static_cast<int64_t>(heroes[first] >> 32);
+        const int64_t a = static_cast<int64_t>(heroes[first] >> dmg_bits);
         const int64_t need = (H + a - 1) / a;
-        for (; last < count && static_cast<int64_t>(heroes[last] >> 32) == a; ++last) {
+        for (; last < count && static_cast<int64_t>(heroes[last] >> dmg_bits) == a; ++last) {
             const uint32_t r = rank[last];
             pool.insert(r);
             if (r > split) {  // the new value is >= the value at the split
