@@ -13,6 +13,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # harness -> (case tables, programs whose cases seed it, what a seed is)
 SOURCES = {
+    "closest_pair": (["closest_pair/tests/cases.json", "closest_pair/tests/random_cases.json"],
+                     {"bichrome_grid", "bichrome_brute", "bichrome_taxi", "bichrome_random1",
+                      "bichrome_random2"}, "stdin"),
     "letterpair": (["letter_pair/tests/cases.json"], {"letterpair"}, "stdin"),
     "horde_solver": (["monster_solver/tests/cases.json"], {"horde_solver"}, "stdin"),
 }
