@@ -45,6 +45,14 @@ int64_t manhattan(const Point& p, const Point& q);
 PointPair solve_slow(PointSet first, PointSet second);
 PointPair solve_slow_manhattan(PointSet first, PointSet second);
 
+// Grid-hash solver: the closest cross pair whenever one is closer than max_value (no
+// answer otherwise, or when a set is empty). Both sets are left unchanged.
+std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& second);
+// The grid's cell of a point under a squared radius (side sqrt(radius2), or 1 when
+// radius2 <= 0; quotients truncated toward zero), and the 64-bit key of a cell.
+std::pair<int64_t, int64_t> get_cell(const Point& p, int64_t radius2);
+uint64_t get_hash(std::pair<int64_t, int64_t> cell);
+
 // What the driver prints for one instance under one mode: the squared distance of the
 // chosen pair, or the reason there is no answer.
 struct Answer {

@@ -10,8 +10,10 @@ struct Mode {
     Solver solve;
 };
 
-// By-value solvers get fresh copies of both sets; nothing they do reaches the instance.
+// The grid solver reads both sets in place; by-value solvers get fresh copies of both
+// sets, so nothing they do reaches the instance.
 constexpr Mode modes[] = {
+    {"fast", [](const Instance& in) { return solve_fast(in.first, in.second); }},
     {"slow", [](const Instance& in) -> std::optional<PointPair> { return solve_slow(in.first, in.second); }},
     {"slow_manhattan",
      [](const Instance& in) -> std::optional<PointPair> { return solve_slow_manhattan(in.first, in.second); }},

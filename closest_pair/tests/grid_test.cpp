@@ -1,0 +1,269 @@
+// The grid-hash solver: returns exactly the pair of a plain implementation of the same
+// method (indices included), at the exhaustive solver's distance, on seeded instances
+// built to be full of ties; plus the cell and key arithmetic at cell borders.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "bichrome.h"
+#include "random_draws.h"
+
+namespace {
+
+// The method written out as plainly as possible: an unordered_map of position lists per
+// grid, every search over the 3 x 3 cells, a full rebuild after every improving round,
+// and no early stop.
+class ReferenceGrid {
+public:
+    void add_point(const Point& p) {
+        cells_[key(p)].push_back(static_cast<int64_t>(points_.size()));
+        points_.push_back(p);
+    }
+
+    std::optional<Point> find_nearest(const Point& p) const {
+        int64_t bound = radius2_;
+        std::optional<Point> result;
+        const auto [cx, cy] = cell(p, radius2_);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const uint64_t x = static_cast<uint64_t>(cx) + static_cast<uint64_t>(dx);
+                const uint64_t y = static_cast<uint64_t>(cy) + static_cast<uint64_t>(dy);
+                const auto it = cells_.find(x * static_cast<uint64_t>(max_value) + y);
+                if (it == cells_.end()) continue;
+                for (int64_t position : it->second) {
+                    const int64_t d = dist2(points_[position], p);
+                    if (d < bound) {
+                        bound = d;
+                        result = points_[position];
+                    }
+                }
+            }
+        }
+        return result;
+    }
+
+    void rebuild(int64_t radius2) {
+        radius2_ = radius2;
+        cells_.clear();
+        for (size_t k = 0; k < points_.size(); ++k) cells_[key(points_[k])].push_back(static_cast<int64_t>(k));
+    }
+
+private:
+    static std::pair<int64_t, int64_t> cell(const Point& p, int64_t radius2) {
+        const long double side = std::sqrt(static_cast<long double>(radius2 <= 0 ? 1 : radius2));
+        return {static_cast<int64_t>(static_cast<long double>(static_cast<double>(p.x)) / side),
+                static_cast<int64_t>(static_cast<long double>(static_cast<double>(p.y)) / side)};
+    }
+
+    uint64_t key(const Point& p) const {
+        const auto [cx, cy] = cell(p, radius2_);
+        return static_cast<uint64_t>(cx) * static_cast<uint64_t>(max_value) + static_cast<uint64_t>(cy);
+    }
+
+    std::unordered_map<uint64_t, std::vector<int64_t>> cells_;
+    std::vector<Point> points_;
+    int64_t radius2_ = max_value;
+};
+
+std::optional<PointPair> reference_solve(PointSet a, PointSet b) {
+    std::mt19937 engine(0);
+    shuffle(engine, a);
+    shuffle(engine, b);
+    ReferenceGrid grid_a, grid_b;
+    int64_t best = max_value;
+    std::optional<PointPair> best_pair;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        bool improved = false;
+        if (i < a.size()) {
+            grid_a.add_point(a[i]);
+            const auto q = grid_b.find_nearest(a[i]);
+            if (q && dist2(a[i], *q) < best) {
+                best = dist2(a[i], *q);
+                best_pair = PointPair{a[i], *q};
+                improved = true;
+            }
+        }
+        if (i < b.size()) {
+            grid_b.add_point(b[i]);
+            const auto p = grid_a.find_nearest(b[i]);
+            if (p && dist2(*p, b[i]) < best) {
+                best = dist2(*p, b[i]);
+                best_pair = PointPair{*p, b[i]};
+                improved = true;
+            }
+        }
+        if (improved) {
+            grid_a.rebuild(best);
+            grid_b.rebuild(best);
+        }
+    }
+    return best_pair;
+}
+
+PointSet set_of(std::initializer_list<std::pair<int64_t, int64_t>> coords) {
+    PointSet s;
+    for (auto [x, y] : coords) s.push_back({x, y, static_cast<int64_t>(s.size())});
+    return s;
+}
+
+// Instance shapes that make many pairs equally close.
+using Engine = std::mt19937_64;
+using Shape = Instance (*)(Engine&);
+
+int64_t between(Engine& e, int64_t lo, int64_t hi) { return draw(e, lo, hi); }
+
+template <class MakePoint>
+Instance instance_of(Engine& e, int64_t max_size, MakePoint make) {
+    Instance in;
+    const int64_t n = between(e, 1, max_size), m = between(e, 1, max_size);
+    for (int64_t i = 0; i < n; ++i) in.first.push_back(make(e, i));
+    for (int64_t i = 0; i < m; ++i) in.second.push_back(make(e, i));
+    return in;
+}
+
+const struct {
+    const char* name;
+    Shape make;
+} shapes[] = {
+    {"tiny range",
+     [](Engine& e) {
+         return instance_of(e, 12, [](Engine& e, int64_t i) {
+             return Point{between(e, -3, 3), between(e, -3, 3), i};
+         });
+     }},
+    {"duplicates from a small pool",
+     [](Engine& e) {
+         std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, 5)));
+         for (auto& [x, y] : pool) x = between(e, -20, 20), y = between(e, -20, 20);
+         return instance_of(e, 30, [&](Engine& e, int64_t i) {
+             const auto [x, y] = pool[static_cast<size_t>(between(e, 0, static_cast<int64_t>(pool.size()) - 1))];
+             return Point{x, y, i};
+         });
+     }},
+    {"mirror images across both axes",
+     [](Engine& e) {
+         return instance_of(e, 16, [](Engine& e, int64_t i) {
+             const int64_t x = between(e, 0, 6) * (between(e, 0, 1) ? 1 : -1);
+             const int64_t y = between(e, 0, 6) * (between(e, 0, 1) ? 1 : -1);
+             return Point{x, y, i};
+         });
+     }},
+    {"on and beside cell borders",
+     [](Engine& e) {
+         const int64_t step = std::array<int64_t, 6>{1, 2, 3, 5, 10, 1000}[static_cast<size_t>(between(e, 0, 5))];
+         return instance_of(e, 20, [step](Engine& e, int64_t i) {
+             return Point{between(e, -4, 4) * step + between(e, -1, 1), between(e, -4, 4) * step + between(e, -1, 1), i};
+         });
+     }},
+    {"square lattice",
+     [](Engine& e) {
+         const int64_t step = between(e, 1, 40);
+         return instance_of(e, 40, [step](Engine& e, int64_t i) {
+             return Point{between(e, -5, 5) * step, between(e, -5, 5) * step, i};
+         });
+     }},
+    {"medium sets, small range",
+     [](Engine& e) {
+         return instance_of(e, 300, [](Engine& e, int64_t i) {
+             return Point{between(e, -60, 60), between(e, -60, 60), i};
+         });
+     }},
+    {"whole coordinate range",
+     [](Engine& e) {
+         return instance_of(e, 25, [](Engine& e, int64_t i) {
+             const int64_t far = 1'000'000'000;
+             return Point{between(e, -far, far), between(e, -far, far), i};
+         });
+     }},
+    {"two far clusters",
+     [](Engine& e) {
+         return instance_of(e, 25, [](Engine& e, int64_t i) {
+             const int64_t corner = between(e, 0, 1) ? 999'999'990 : -999'999'990;
+             return Point{corner + between(e, -5, 5), corner + between(e, -5, 5), i};
+         });
+     }},
+};
+
+TEST(GridSolver, SamePairAsPlainGridAndSameDistanceAsExhaustive) {
+    for (const auto& shape : shapes) {
+        for (uint64_t seed = 0; seed < 600; ++seed) {
+            Engine engine(seed);
+            const Instance in = shape.make(engine);
+            const std::optional<PointPair> got = solve_fast(in.first, in.second);
+            ASSERT_EQ(got, reference_solve(in.first, in.second)) << shape.name << ", seed " << seed;
+            const int64_t least = dist2(solve_slow(in.first, in.second).first, solve_slow(in.first, in.second).second);
+            if (got) {
+                ASSERT_EQ(dist2(got->first, got->second), least) << shape.name << ", seed " << seed;
+            } else {
+                ASSERT_GE(least, max_value) << shape.name << ", seed " << seed;
+            }
+        }
+    }
+}
+
+// Above 65,535 points the shuffle draws one position at a time; the sets here hold many
+// coinciding points, so the early stop at distance 0 is exercised as well.
+TEST(GridSolver, LargeSetsMatchPlainGrid) {
+    for (uint64_t seed = 0; seed < 2; ++seed) {
+        Engine engine(seed);
+        Instance in;
+        for (int64_t i = 0; i < 70'000; ++i) in.first.push_back({between(engine, 0, 400), between(engine, 0, 400), i});
+        for (int64_t i = 0; i < 1'000; ++i) in.second.push_back({between(engine, 0, 9999), between(engine, 0, 9999), i});
+        EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second)) << "seed " << seed;
+        EXPECT_EQ(solve_fast(in.second, in.first), reference_solve(in.second, in.first)) << "seed " << seed;
+    }
+}
+
+TEST(GridSolver, BoundaryOfTheSearchRadius) {
+    EXPECT_EQ(solve_fast(set_of({{0, 0}}), set_of({{999'999'999, 0}})),
+              (PointPair{{0, 0, 0}, {999'999'999, 0, 0}}));
+    EXPECT_EQ(solve_fast(set_of({{0, 0}}), set_of({{1'000'000'000, 0}})), std::nullopt);
+    EXPECT_EQ(solve_fast(set_of({}), set_of({{1, 1}})), std::nullopt);
+    EXPECT_EQ(solve_fast(set_of({{1, 1}}), set_of({})), std::nullopt);
+}
+
+// Far outside the coordinate range the answer is unspecified, but the run is defined
+// (the sanitizer build checks it) and ends.
+TEST(GridSolver, ExtremeCoordinatesStayDefined) {
+    const PointSet extremes = set_of({{INT64_MIN, INT64_MIN}, {INT64_MAX, INT64_MAX}, {INT64_MIN, INT64_MAX},
+                                      {INT64_MAX - 300, 0}, {0, INT64_MIN + 1}, {4'000'000'000, -4'000'000'000}});
+    (void)solve_fast(extremes, extremes);
+    (void)solve_fast(extremes, set_of({{0, 0}, {1, 1}}));
+}
+
+TEST(GridCells, TruncateTowardZero) {
+    struct Case {
+        const char* name;
+        Point p;
+        int64_t radius2;
+        std::pair<int64_t, int64_t> cell;
+    };
+    const Case cases[] = {
+        {"start radius: side 10^9", {999'999'999, -999'999'999, 0}, max_value, {0, 0}},
+        {"start radius: first border", {1'000'000'000, -1'000'000'000, 0}, max_value, {1, -1}},
+        {"side 2, both sides of 0", {-1, 1, 0}, 4, {0, 0}},
+        {"side 2, on borders", {-2, 4, 0}, 4, {-1, 2}},
+        {"side 2, just inside", {-3, 3, 0}, 4, {-1, 1}},
+        {"side sqrt 2", {2, -2, 0}, 2, {1, -1}},
+        {"radius 0 counts as side 1", {-1, 7, 0}, 0, {-1, 7}},
+        {"negative radius counts as side 1", {5, -5, 0}, -9, {5, -5}},
+        {"coordinates round to double first", {9'007'199'254'740'993, 0, 0}, 1, {9'007'199'254'740'992, 0}},
+        {"beyond the 64-bit range clamps", {INT64_MAX, INT64_MIN, 0}, 1, {INT64_MAX, INT64_MIN}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(get_cell(c.p, c.radius2), c.cell) << c.name;
+}
+
+TEST(GridCells, KeysWrapModulo2To64) {
+    EXPECT_EQ(get_hash({0, 0}), 0u);
+    EXPECT_EQ(get_hash({1, 0}), 1'000'000'000'000'000'000u);
+    EXPECT_EQ(get_hash({0, -1}), UINT64_MAX);
+    EXPECT_EQ(get_hash({-1, 5}), 0 - 1'000'000'000'000'000'000u + 5);
+    EXPECT_EQ(get_hash({INT64_MAX, INT64_MAX}),
+              static_cast<uint64_t>(INT64_MAX) * 1'000'000'000'000'000'000u + static_cast<uint64_t>(INT64_MAX));
+}
+
+}  // namespace

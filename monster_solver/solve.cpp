@@ -1,0 +1,175 @@
+// Smallest hero group by a sweep over hit points: heroes enter a pool in descending
+// (hp, dmg) order; a split position divides the pool into the lower part and the upper
+// part (the k largest damage values) and moves, once per group of equal hp, until the
+// upper part is the fewest values whose total reaches ceil(H / hp).
+//
+// The pool is an ordered multiset whose equal values keep their order of insertion. All
+// its elements are known in advance, so each gets its final place in that order (its rank:
+// by dmg, then by insertion) and the pool is the set of ranks inserted so far, kept in a
+// 64-ary bit tree: insertion, successor and predecessor in O(log64 n), and the split is a
+// rank, which no insertion moves. O(n log n) per test, O(n) memory; the sorts are radix sorts.
+// Verified against an exhaustive search over every group, and against a literal
+// std::multiset sweep on large random tests.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "horde.h"
+
+namespace {
+
+// Sorts 64-bit keys stably by their bits from `low_bit` up: least significant digit first,
+// 11 bits per pass, as many passes as the largest key needs, skipping digits all keys share.
+// `scratch` is working space.
+void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int low_bit) {
+    constexpr int digit_bits = 11;
+    constexpr uint64_t mask = (uint64_t{1} << digit_bits) - 1;
+    uint64_t any = 0;
+    for (uint64_t key : keys) any |= key;
+    const int passes = (std::bit_width(any >> low_bit) + digit_bits - 1) / digit_bits;
+    std::vector<std::array<uint32_t, mask + 1>> counts(static_cast<size_t>(passes));
+    for (uint64_t key : keys) {
+        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(key >> (low_bit + p * digit_bits)) & mask];
+    }
+    scratch.resize(keys.size());
+    for (int p = 0; p < passes; ++p) {
+        const int shift = low_bit + p * digit_bits;
+        auto& count = counts[static_cast<size_t>(p)];
+        if (count[(keys[0] >> shift) & mask] == keys.size()) continue;
+        uint32_t start = 0;
+        for (uint32_t& c : count) start += std::exchange(c, start);
+        for (uint64_t key : keys) scratch[count[(key >> shift) & mask]++] = key;
+        keys.swap(scratch);
+    }
+}
+
+// A set of integers in [0, size): level 0 holds one bit per integer, each higher level one
+// bit per non-empty word of the level below.
+class BitTree {
+public:
+    static constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+
+    explicit BitTree(uint32_t size) {
+        uint32_t words = size;
+        do {
+            words = (words + 63) / 64;
+            levels_.emplace_back(words, 0);
+        } while (words > 1);
+    }
+
+    void insert(uint32_t x) {
+        for (auto& level : levels_) {
+            uint64_t& word = level[x / 64];
+            const bool marked_above = word != 0;
+            word |= uint64_t{1} << (x % 64);
+            if (marked_above) return;
+            x /= 64;
+        }
+    }
+
+    // The smallest element above x, or none.
+    uint32_t next(uint32_t x) const {
+        size_t h = 0;
+        for (; h < levels_.size(); ++h, x /= 64) {
+            const unsigned bit = x % 64;
+            const uint64_t above = bit == 63 ? 0 : levels_[h][x / 64] >> (bit + 1) << (bit + 1);
+            if (above != 0) {
+                x = x / 64 * 64 + static_cast<uint32_t>(std::countr_zero(above));
+                break;
+            }
+        }
+        if (h == levels_.size()) return none;
+        while (h-- > 0) x = x * 64 + static_cast<uint32_t>(std::countr_zero(levels_[h][x]));
+        return x;
+    }
+
+    // The largest element below x, or none.
+    uint32_t prev(uint32_t x) const {
+        size_t h = 0;
+        for (; h < levels_.size(); ++h, x /= 64) {
+            const unsigned bit = x % 64;
+            const uint64_t below = levels_[h][x / 64] & ((uint64_t{1} << bit) - 1);
+            if (below != 0) {
+                x = x / 64 * 64 + 63 - static_cast<uint32_t>(std::countl_zero(below));
+                break;
+            }
+        }
+        if (h == levels_.size()) return none;
+        while (h-- > 0) x = x * 64 + 63 - static_cast<uint32_t>(std::countl_zero(levels_[h][x]));
+        return x;
+    }
+
+private:
+    std::vector<std::vector<uint64_t>> levels_;
+};
+
+}  // namespace
+
+int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
+    if (n <= 0) return -1;
+    const uint32_t count = static_cast<uint32_t>(n);
+
+    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the
+    // pool, packed as hp above dmg_bits bits of dmg.
+    int dmg_max = 0;
+    for (uint32_t i = 0; i < count; ++i) dmg_max = std::max(dmg_max, dmg[i]);
+    const int dmg_bits = std::bit_width(static_cast<uint32_t>(dmg_max));
+    const uint64_t dmg_mask = (uint64_t{1} << dmg_bits) - 1;
+    std::vector<uint64_t> heroes(count), scratch;
+    for (uint32_t i = 0; i < count; ++i) {
+        heroes[i] = uint64_t{static_cast<uint32_t>(hp[i])} << dmg_bits | static_cast<uint32_t>(dmg[i]);
+    }
+    radix_sort(heroes, scratch, 0);
+    std::reverse(heroes.begin(), heroes.end());
+
+    // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
+    std::vector<uint64_t> order(count);
+    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & dmg_mask) << 32 | i;
+    radix_sort(order, scratch, 32);
+    std::vector<uint32_t> rank(count);
+    std::vector<int32_t> value(count);  // value[r]: the dmg of the element of rank r
+    for (uint32_t r = 0; r < count; ++r) {
+        rank[order[r] & 0xffffffff] = r;
+        value[r] = static_cast<int32_t>(order[r] >> 32);
+    }
+
+    // The pool's first element, 0, lies before every rank; the first insertion moves the split
+    // onto the new element and removes the 0, so the sweep starts after that first record.
+    BitTree pool(count);
+    pool.insert(rank[0]);
+    uint32_t split = rank[0];
+    int64_t k = 1;
+    int64_t sum = value[split];
+
+    constexpr int64_t none = 1000000000;
+    int64_t best = none;
+    for (uint32_t first = 0, last = 1; first < count; first = last) {
+        const int64_t a = static_cast<int64_t>(heroes[first] >> dmg_bits);
+        const int64_t need = (H + a - 1) / a;
+        for (; last < count && static_cast<int64_t>(heroes[last] >> dmg_bits) == a; ++last) {
+            const uint32_t r = rank[last];
+            pool.insert(r);
+            if (r > split) {  // the new value is >= the value at the split
+                sum += value[r] - value[split];
+                split = pool.next(split);
+            }
+        }
+        if (best == none) {
+            for (uint32_t before; sum < need && (before = pool.prev(split)) != BitTree::none;) {
+                split = before;
+                ++k;
+                sum += value[split];
+            }
+        }
+        while (sum - value[split] >= need) {
+            sum -= value[split];
+            split = pool.next(split);
+            --k;
+        }
+        if (sum >= need) best = std::min(best, k);
+    }
+    return best == none ? -1 : static_cast<int>(best);
+}

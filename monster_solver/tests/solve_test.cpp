@@ -1,0 +1,122 @@
+// The solver against named edge cases, an exhaustive search over every group, and the
+// whole-stream reader's answers.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "brute_force.h"
+#include "horde.h"
+#include "multiset_sweep.h"
+
+namespace {
+
+struct Hero {
+    int hp, dmg;
+};
+
+struct Case {
+    const char* name;
+    int H;
+    std::vector<Hero> heroes;
+    int answer;
+};
+
+int solve_heroes(int H, const std::vector<Hero>& heroes) {
+    std::vector<int> hp, dmg;
+    for (const Hero& h : heroes) {
+        hp.push_back(h.hp);
+        dmg.push_back(h.dmg);
+    }
+    return solve(H, static_cast<int>(heroes.size()), hp, dmg);
+}
+
+TEST(Solve, EdgeCases) {
+    const Case cases[] = {
+        {"no heroes", 5, {}, -1},
+        {"one hero, product equals H", 12, {{3, 4}}, 1},
+        {"one hero, product one short of H", 13, {{3, 4}}, -1},
+        {"the weak hero with the big hit alone", 10, {{5, 1}, {2, 10}}, 1},
+        {"two strong heroes beat one weak hitter", 12, {{6, 1}, {6, 1}, {1, 11}}, 2},
+        {"equal hp is one group: need 2 after all three enter", 6, {{3, 1}, {3, 1}, {3, 1}}, 2},
+        {"a later group shrinks the answer", 20, {{10, 1}, {10, 1}, {1, 25}}, 1},
+        {"everyone together", 30, {{10, 1}, {10, 1}, {10, 1}}, 3},
+        {"not even everyone together", 31, {{10, 1}, {10, 1}, {10, 1}}, -1},
+        {"equal damage values enter one after another", 9, {{3, 2}, {3, 2}, {2, 2}, {3, 1}}, 2},
+        {"largest values at the limits", 2147483647, {{1, 2147483647}}, 1},
+        {"one short at the limits", 2147483646, {{1, 2147483645}}, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(solve_heroes(c.H, c.heroes), c.answer) << c.name;
+    }
+}
+
+TEST(Solve, ReadsOnlyTheFirstNValues) {
+    const std::vector<int> hp{5, 100}, dmg{2, 100};
+    EXPECT_EQ(solve(10, 1, hp, dmg), 1);
+    EXPECT_EQ(solve(11, 1, hp, dmg), -1);
+}
+
+std::string describe(int H, const std::vector<int>& hp, const std::vector<int>& dmg) {
+    std::ostringstream s;
+    s << "H = " << H << ", hp =";
+    for (int v : hp) s << ' ' << v;
+    s << ", dmg =";
+    for (int v : dmg) s << ' ' << v;
+    return s.str();
+}
+
+// Small value ranges make equal hp and equal dmg values frequent.
+TEST(Solve, MatchesEveryGroupSearchOnRandomTests) {
+    std::mt19937 engine(20261216);
+    for (int round = 0; round < 600; ++round) {
+        const int n = static_cast<int>(engine() % 11);
+        const int max_value = round % 2 == 0 ? 4 : 30;
+        std::vector<int> hp(static_cast<size_t>(n)), dmg(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            hp[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(max_value));
+            dmg[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(max_value));
+        }
+        const int H = 1 + static_cast<int>(engine() % static_cast<unsigned>(max_value * max_value * 4));
+        ASSERT_EQ(solve(H, n, hp, dmg), brute_force_answer(H, hp, dmg)) << describe(H, hp, dmg);
+    }
+}
+
+// Value ranges from crowded (many equal values, long groups) to spread out; sizes that
+// give the bit tree one, two and three levels.
+TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
+    std::mt19937 engine(5489);
+    const int sizes[] = {1, 63, 64, 65, 4095, 4097, 30000, 300000};
+    const int ranges[] = {1, 3, 1000, 1000000};
+    for (int n : sizes) {
+        for (int range : ranges) {
+            std::vector<int> hp(static_cast<size_t>(n)), dmg(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                hp[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(range));
+                dmg[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(std::min(range, 1000)));
+            }
+            // H from "one hero suffices" to "nobody can", in steps across the scale.
+            for (int64_t H = 1; H <= 2000000000; H = H * 7 + 3) {
+                if (H + range - 1 > INT32_MAX) break;
+                ASSERT_EQ(solve(static_cast<int>(H), n, hp, dmg), solve_with_multiset(static_cast<int>(H), n, hp, dmg))
+                    << "n = " << n << ", hp in [1, " << range << "], H = " << H;
+            }
+        }
+    }
+}
+
+TEST(AnswerTests, OneLinePerTestInInputOrder) {
+    std::istringstream in("3\n10 2\n5 2\n1 10\n12 3 6 6 1\n1 1 11\n13 1\n3\n4\n");
+    std::ostringstream out;
+    EXPECT_EQ(answer_tests(in, out), std::nullopt);
+    EXPECT_EQ(out.str(), "1\n2\n-1\n");
+}
+
+TEST(AnswerTests, StopsAtTheFirstBadTestAfterPrintingTheEarlierOnes) {
+    std::istringstream in("3  12 1 3 4  5 2 1 0 1 1  7 1 1 1");
+    std::ostringstream out;
+    EXPECT_EQ(answer_tests(in, out), "test 2: hp_2 = 0 is below 1");
+    EXPECT_EQ(out.str(), "1\n");
+}
+
+}  // namespace
