@@ -147,10 +147,11 @@ class CompareTest(unittest.TestCase):
             self.assertRegex(r.stdout, rf"(?m)^{name}\s")
         self.assertIn("agree on all 6 instances where both ran (of 6)", r.stdout)
 
-    def test_brute_skipped_above_the_limit_and_said_so(self):
-        r = compare("--brute-limit", "5", SAMPLE)
+    def test_exhaustive_skipped_above_the_limit_and_said_so(self):
+        r = compare("--exhaustive-limit", "5", SAMPLE)
         self.assertRegex(r.stdout, r"brute\s+skipped: 6 pairs")
-        self.assertIn("bichrome_brute is skipped above 5 pairs", r.stdout)
+        self.assertRegex(r.stdout, r"taxi\s+skipped: 6 pairs")
+        self.assertIn("bichrome_brute and bichrome_taxi try every pair and are skipped above 5 pairs", r.stdout)
 
     def test_bad_command_lines(self):
         cases = [
