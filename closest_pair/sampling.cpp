@@ -6,8 +6,9 @@
 // - solve_random_2: 1,000 restarts from a random pair, each a descent that moves to the
 //   second point nearest the first and then to the first point nearest that, while the
 //   distance strictly falls. O(1,000 · steps · (|A| + |B|)) time.
-// Both need two non-empty sets. Verified by unit tests that replay the engine's first draws
-// and by the comparison tool (tools/compare) against the exact solvers.
+// Both need two non-empty sets. Verified by unit tests: solve_random against a plain replay
+// of all its draws, solve_random_2 on hand-worked descents and on the first draws of its
+// engine; tools/compare sets both beside the exact solvers.
 #include <random>
 
 #include "bichrome.h"
