@@ -1,7 +1,9 @@
 // Closest pair of two point sets: the shared records and every entry point of the tool.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,7 +35,10 @@ inline const int64_t max_value = 1'000'000'000'000'000'000;
 // Writes "{x, y; index}".
 std::ostream& operator<<(std::ostream& out, const Point& p);
 
-// Reads "n m", then n points and m points as "x y", from standard input.
+// Reads "n m", then n points and m points as "x y": from a text, from a file through a
+// fixed buffer of `buffer_bytes`, or from standard input.
+Instance read_instance(std::string_view text);
+Instance read_instance(std::FILE* in, std::size_t buffer_bytes = 1 << 16);
 Instance input_from_console();
 
 // Squared Euclidean and Manhattan distances, in 64-bit arithmetic that wraps rather

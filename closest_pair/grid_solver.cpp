@@ -51,34 +51,39 @@ uint64_t key_of(Cell c, uint64_t dx, uint64_t dy) {
 // The grid of one point set: an open-addressing map (linear probing, at most half full)
 // from cell key to the cell's list of positions, kept as a singly linked chain through
 // `next_` from the slot's `first` to its `last`, so lists stay in ascending position order.
-// The points live in the shuffled copy that the grid owns; the first `filed_` of them are
-// filed. The slot array is allocated once for the whole set and used from its start, so
-// only the part in use is ever touched.
+// On spread-out input nearly every cell a search visits is empty, so a bit filter with
+// eight bits per slot, small enough to stay in cache, answers most look-ups before the
+// map is read: a clear bit means the key is absent. The points live in the shuffled copy
+// that the grid owns; the first `filed_` of them are filed. Slots and filter are
+// allocated once for the whole set and used from their start, so only the part in use
+// is ever touched.
 class TwoClosestPoints {
 public:
     explicit TwoClosestPoints(PointSet shuffled)
         : points_(std::move(shuffled)),
           next_(std::make_unique_for_overwrite<Position[]>(points_.size())),
-          slot_capacity_(table_size(points_.size())),
-          slots_(std::make_unique_for_overwrite<Slot[]>(slot_capacity_)) {
+          slots_(std::make_unique_for_overwrite<Slot[]>(table_size(points_.size()))),
+          filter_(std::make_unique_for_overwrite<uint8_t[]>(table_size(points_.size()))) {
         if (points_.size() >= no_position) {
             throw std::bad_alloc();  // positions are 32-bit; far beyond any memory anyway
         }
-        clear(16);
+        clear(table_size(0));
     }
 
     const Point& point(size_t position) const { return points_[position]; }
     long double side() const { return side_; }
 
-    // Starts loading the slots that adding a point of cell `c` will touch.
-    void prefetch_add(Cell c) const { prefetch_bucket(key_of(c, 0, 0)); }
+    // Starts loading what adding a point of cell `c` will touch.
+    void prefetch_add(Cell c) const {
+        const size_t h = bucket_of(key_of(c, 0, 0));
+        __builtin_prefetch(&slots_[h & mask_]);
+        __builtin_prefetch(&filter_[(h & filter_mask_) / 8]);
+    }
 
-    // Starts loading the slots that a search around cell `c` will read: per column, the
-    // blocks of its lowest and highest cell.
+    // Starts loading the filter bytes that a search around cell `c` will read.
     void prefetch_search(Cell c) const {
         for (uint64_t dx = -1; dx != 2; ++dx) {
-            prefetch_bucket(key_of(c, dx, -1));
-            prefetch_bucket(key_of(c, dx, 1));
+            __builtin_prefetch(&filter_[(bucket_of(key_of(c, dx, 0)) & filter_mask_) / 8]);
         }
     }
 
@@ -121,11 +126,7 @@ public:
     void rebuild(int64_t radius2) {
         radius2_ = radius2;
         side_ = cell_side(radius2);
-        size_t capacity = 16;
-        while (capacity < 2 * (filed_ + 1)) {
-            capacity *= 2;
-        }
-        clear(capacity);
+        clear(table_size(filed_));
         file_all();
     }
 
@@ -145,9 +146,9 @@ private:
     }
 
     // Keys that differ only in their last three bits (cells of one column, whose keys
-    // follow each other) share a block of eight consecutive slots, so the three cells of a
-    // column that a search visits lie in one or two cache lines; blocks are scattered by a
-    // 64-bit mix of the rest of the key.
+    // follow each other) share a block of eight consecutive slots and filter bits, so
+    // the three cells of a column that a search visits lie close together; blocks are
+    // scattered by a 64-bit mix of the rest of the key.
     static size_t bucket_of(uint64_t key) {
         uint64_t h = key >> 3;
         h ^= h >> 33;
@@ -158,10 +159,12 @@ private:
         return static_cast<size_t>((h << 3) | (key & 7));
     }
 
-    void prefetch_bucket(uint64_t key) const { __builtin_prefetch(&slots_[bucket_of(key) & mask_]); }
-
     const Slot* find(uint64_t key) const {
-        for (size_t i = bucket_of(key) & mask_;; i = (i + 1) & mask_) {
+        const size_t h = bucket_of(key);
+        if ((filter_[(h & filter_mask_) / 8] & (1u << (h % 8))) == 0) {
+            return nullptr;
+        }
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.first == no_position) {
                 return nullptr;
@@ -173,7 +176,9 @@ private:
     }
 
     void file(Position k, uint64_t key) {
-        for (size_t i = bucket_of(key) & mask_;; i = (i + 1) & mask_) {
+        const size_t h = bucket_of(key);
+        filter_[(h & filter_mask_) / 8] |= static_cast<uint8_t>(1u << (h % 8));
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
             if (slot.first == no_position) {
                 slot = {key, k, k};
@@ -191,35 +196,45 @@ private:
     // Re-files every filed point; keys are computed a few points ahead so that their
     // slots are already on their way into the cache when they are written.
     void file_all() {
-        constexpr Position ahead = 8;
+        constexpr Position ahead = 16;
         uint64_t keys[ahead];
+        const auto prefetch = [this](uint64_t key) {
+            const size_t h = bucket_of(key);
+            __builtin_prefetch(&slots_[h & mask_]);
+            __builtin_prefetch(&filter_[(h & filter_mask_) / 8]);
+        };
         for (Position k = 0; k < std::min(ahead, filed_); ++k) {
             keys[k] = key_of(cell_at(points_[k], side_), 0, 0);
-            prefetch_bucket(keys[k]);
+            prefetch(keys[k]);
         }
         for (Position k = 0; k < filed_; ++k) {
             const uint64_t key = keys[k % ahead];
             if (k + ahead < filed_) {
                 keys[k % ahead] = key_of(cell_at(points_[k + ahead], side_), 0, 0);
-                prefetch_bucket(keys[k % ahead]);
+                prefetch(keys[k % ahead]);
             }
             file(k, key);
         }
     }
 
+    // Empties the map and the filter and sets their size: `capacity` slots, and
+    // 8 * `capacity` filter bits.
     void clear(size_t capacity) {
         mask_ = capacity - 1;
+        filter_mask_ = 8 * capacity - 1;
         keys_ = 0;
         for (size_t i = 0; i < capacity; ++i) {
             slots_[i].first = no_position;
         }
+        std::fill_n(filter_.get(), capacity, uint8_t{0});
     }
 
     PointSet points_;
     std::unique_ptr<Position[]> next_;
-    size_t slot_capacity_;
     std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<uint8_t[]> filter_;
     size_t mask_ = 0;
+    size_t filter_mask_ = 0;
     size_t keys_ = 0;
     Position filed_ = 0;
     int64_t radius2_ = max_value;

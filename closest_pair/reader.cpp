@@ -1,8 +1,13 @@
-// Reads an instance. The reader never tests the stream: a token that is not a number
-// reads as 0, an out-of-range number as the nearest 64-bit limit, and after the first
-// failed read every later read leaves its target as it is, so points past the end of
-// the data are still created, as (0, 0), up to the counts.
-#include <iostream>
+// Reads an instance. Numbers are read the way the standard stream extraction of a 64-bit
+// integer reads them (leading white space skipped, an optional sign, decimal digits, the
+// first other byte ends the number), and the reader never tests for failure: a token
+// that is not a number reads as 0, an out-of-range number as the nearest 64-bit limit,
+// and after the first failed read every later read gives 0 without looking at the input,
+// so points past the end of the data are still created, as (0, 0), up to the counts.
+// Verified byte for byte against the stream extraction itself on generated inputs.
+#include <cstdio>
+#include <memory>
+#include <new>
 
 #include "bichrome.h"
 
@@ -10,21 +15,130 @@ std::ostream& operator<<(std::ostream& out, const Point& p) {
     return out << '{' << p.x << ", " << p.y << "; " << p.index << '}';
 }
 
-static PointSet read_set(std::istream& in, int64_t count) {
+namespace {
+
+// A window [next, end) over the input; a file source refills its fixed buffer.
+struct Source {
+    const char* next;
+    const char* end;
+    std::FILE* file;
+    char* buffer;
+    size_t capacity;
+
+    // True when a byte is available at `next`.
+    bool more() {
+        if (next != end) {
+            return true;
+        }
+        if (file == nullptr) {
+            return false;
+        }
+        const size_t got = std::fread(buffer, 1, capacity, file);
+        next = buffer;
+        end = buffer + got;
+        return got != 0;
+    }
+};
+
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');  // the C locale's six white-space bytes
+}
+
+// One number; false when the read fails, with `value` 0 (no digits, or no token at all)
+// or the nearest limit (out of range).
+bool read_number(Source& in, int64_t& value) {
+    value = 0;
+    while (true) {
+        if (!in.more()) {
+            return false;
+        }
+        if (!is_space(*in.next)) {
+            break;
+        }
+        ++in.next;
+    }
+    const bool negative = *in.next == '-';
+    if (negative || *in.next == '+') {
+        ++in.next;
+    }
+    const uint64_t limit = negative ? uint64_t{1} << 63 : INT64_MAX;
+    uint64_t magnitude = 0;
+    bool digits = false;
+    bool overflow = false;
+    while (in.more()) {
+        const unsigned digit = static_cast<unsigned char>(*in.next) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        ++in.next;
+        digits = true;
+        if (magnitude < 922'337'203'685'477'580u || magnitude <= (limit - digit) / 10) {
+            magnitude = magnitude * 10 + digit;  // below limit / 10 nothing can pass the limit
+        } else {
+            overflow = true;
+        }
+    }
+    if (!digits) {
+        return false;
+    }
+    if (overflow) {
+        value = negative ? INT64_MIN : INT64_MAX;
+        return false;
+    }
+    value = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    return true;
+}
+
+struct Reader {
+    Source source;
+    bool failed = false;
+
+    int64_t next() {
+        int64_t value = 0;
+        if (!failed && !read_number(source, value)) {
+            failed = true;
+        }
+        return value;
+    }
+};
+
+PointSet read_set(Reader& in, int64_t count) {
     PointSet set;
+    if (count <= 0) {
+        return set;
+    }
+    if (static_cast<uint64_t>(count) > set.max_size()) {
+        throw std::bad_alloc();
+    }
+    set.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
-        Point& p = set.emplace_back();
-        p.index = i;
-        in >> p.x >> p.y;
+        const int64_t x = in.next();
+        const int64_t y = in.next();
+        set.push_back({x, y, i});
     }
     return set;
 }
 
-Instance input_from_console() {
-    int64_t n = 0;
-    int64_t m = 0;
-    std::cin >> n >> m;
-    PointSet first = read_set(std::cin, n);
-    PointSet second = read_set(std::cin, m);
+Instance read_from(Source source) {
+    Reader in{source};
+    const int64_t n = in.next();
+    const int64_t m = in.next();
+    PointSet first = read_set(in, n);
+    PointSet second = read_set(in, m);
     return {std::move(first), std::move(second)};
+}
+
+}  // namespace
+
+Instance read_instance(std::string_view text) {
+    return read_from({text.data(), text.data() + text.size(), nullptr, nullptr, 0});
+}
+
+Instance read_instance(std::FILE* in, size_t buffer_bytes) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_bytes);
+    return read_from({buffer.get(), buffer.get(), in, buffer.get(), buffer_bytes});
+}
+
+Instance input_from_console() {
+    return read_instance(stdin);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <istream>
 #include <ostream>
 
@@ -12,6 +13,22 @@
 namespace {
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A token as an error message shows it: control and non-ASCII bytes as \xHH, so that a
+// message stays one line of plain text whatever the input holds.
+std::string printable(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f) {
+            shown += ch;
+        } else {
+            shown += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    return shown;
+}
 
 struct Token {
     enum Kind { number, missing, not_a_number, out_of_range } kind;
@@ -74,7 +91,7 @@ public:
         if (valid && digits && signed_value >= INT_MIN && signed_value <= INT_MAX) {
             return {Token::number, signed_value, {}};
         }
-        std::string shown(text, length);
+        std::string shown = printable(std::string_view(text, length));
         if (length == text_limit) shown += "...";
         return {valid && digits ? Token::out_of_range : Token::not_a_number, 0, std::move(shown)};
     }

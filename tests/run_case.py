@@ -2,6 +2,12 @@
 """Runs one end-to-end case from a JSON table of cases and checks it.
 
 Usage: run_case.py --bin-dir DIR [--sanitized 0|1] CASES.json NAME
+       run_case.py --list CASES.json      (prints "NAME TIMEOUT" per case, for CMake)
+
+CASES.json is either a list of cases or a matrix: an object {"inputs": {INPUT: fields},
+"cases": [...]} whose cases may name a shared input ("input": INPUT, merged under the
+case's own fields) and may list several programs ("programs": [...]) to expand into one
+case per program, named PROGRAM/INPUT, with "{program}" in texts replaced by its name.
 
 A case is an object with these fields (text fields are byte strings written as JSON
 strings: each character U+0000..U+00FF stands for one byte, so NUL and bytes >= 0x80
@@ -106,16 +112,45 @@ def check(case, base, out, err, code):
     return problems
 
 
+def expand(table):
+    """The cases of a file, matrices expanded, in file order."""
+    if isinstance(table, list):
+        return table
+    inputs = table.get("inputs", {})
+    cases = []
+    for entry in table["cases"]:
+        programs = entry.get("programs", [entry.get("program")])
+        for program in programs:
+            case = dict(inputs[entry["input"]]) if "input" in entry else {}
+            for key, value in entry.items():
+                if key == "programs":
+                    continue
+                if isinstance(value, str):
+                    value = value.replace("{program}", program)
+                case[key] = value
+            case["program"] = program
+            if "name" not in entry:
+                case["name"] = f"{program}/{entry['input']}"
+            cases.append(case)
+    return cases
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir", required=True)
+    ap.add_argument("--bin-dir")
     ap.add_argument("--sanitized", default="0")
+    ap.add_argument("--list", action="store_true")
     ap.add_argument("cases")
-    ap.add_argument("name")
+    ap.add_argument("name", nargs="?")
     opts = ap.parse_args()
 
     with open(opts.cases, encoding="utf-8") as f:
-        cases = {c["name"]: c for c in json.load(f)}
+        table = expand(json.load(f))
+    if opts.list:
+        for c in table:
+            print(c["name"], c.get("timeout", 30))
+        return 0
+    cases = {c["name"]: c for c in table}
     case = cases[opts.name]
     base = os.path.dirname(os.path.abspath(opts.cases))
     sanitized = opts.sanitized not in ("0", "", "false", "OFF")

@@ -28,11 +28,7 @@ std::string written(const Instance& instance) {
 
 // input_from_console on the given text.
 Instance read_back(const std::string& text) {
-    std::istringstream in(text);
-    std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
-    Instance instance = input_from_console();
-    std::cin.rdbuf(saved);
-    return instance;
+    return read_instance(text);
 }
 
 std::string first_lines(const std::string& text, int count) {

@@ -1,0 +1,20 @@
+// One input = horde_solver's whole standard input: the answers are written, then either the
+// run ends cleanly or with a one-line error. Inputs that announce
+// more than a few thousand heroes are cut short by the input's own size limit, so one run
+// stays fast.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "horde.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    const std::optional<std::string> error = answer_tests(in, out);
+    if (error && (error->empty() || error->find('\n') != std::string::npos)) {
+        std::abort();  // an error is one line of text
+    }
+    return 0;
+}
