@@ -6,8 +6,9 @@
 // - solve_random_2: 1,000 restarts from a random pair, each a descent that moves to the
 //   second point nearest the first and then to the first point nearest that, while the
 //   distance strictly falls. O(1,000 · steps · (|A| + |B|)) time.
-// Both need two non-empty sets. Verified by unit tests that replay the engine's first draws
-// and by the comparison tool (tools/compare) against the exact solvers.
+// Both need two non-empty sets. Verified by unit tests: solve_random against a plain replay
+// of all its draws, solve_random_2 on hand-worked descents and on the first draws of its
+// engine; tools/compare sets both beside the exact solvers.
 #include <random>
 
 #include "bichrome.h"
@@ -49,24 +50,29 @@ PointPair solve_random(PointSet first, PointSet second) {
     // Each pair is drawn `ahead` iterations before it is compared and its points are fetched
     // meanwhile, so that cache misses on large sets overlap the draws. Pairs are still drawn
     // i before j, and compared in the order drawn.
+    // The bounds are held in locals so that the draws' divisors are worked out once.
     constexpr uint64_t ahead = 8;
-    std::pair<size_t, size_t> queue[ahead];
-    const auto draw_pair = [&](std::pair<size_t, size_t>& pair) {
-        pair.first = static_cast<size_t>(random_position(engine, first));
-        pair.second = static_cast<size_t>(random_position(engine, second));
-        __builtin_prefetch(&first[pair.first]);
-        __builtin_prefetch(&second[pair.second]);
+    const Point* const a_points = first.data();
+    const Point* const b_points = second.data();
+    const int64_t last_a = static_cast<int64_t>(first.size()) - 1;
+    const int64_t last_b = static_cast<int64_t>(second.size()) - 1;
+    std::pair<int64_t, int64_t> queue[ahead];
+    const auto draw_pair = [&](std::pair<int64_t, int64_t>& pair) {
+        pair.first = draw(engine, int64_t{0}, last_a);
+        pair.second = draw(engine, int64_t{0}, last_b);
+        __builtin_prefetch(a_points + pair.first);
+        __builtin_prefetch(b_points + pair.second);
     };
     for (auto& pair : queue) {
         draw_pair(pair);
     }
-    PointPair best{first[queue[0].first], second[queue[0].second]};
+    PointPair best{a_points[queue[0].first], b_points[queue[0].second]};
     int64_t best_distance = dist2(best.first, best.second);
     draw_pair(queue[0]);
     for (uint64_t t = 1; t < sampled_pairs; ++t) {
-        std::pair<size_t, size_t>& pair = queue[t % ahead];
-        const Point& a = first[pair.first];
-        const Point& b = second[pair.second];
+        std::pair<int64_t, int64_t>& pair = queue[t % ahead];
+        const Point& a = a_points[pair.first];
+        const Point& b = b_points[pair.second];
         const int64_t d = dist2(a, b);
         if (d < best_distance) {
             best_distance = d;
