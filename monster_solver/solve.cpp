@@ -126,34 +126,37 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
     std::reverse(heroes.begin(), heroes.end());
 
     // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
+    // Then order[r] holds the dmg of rank r above 32 bits, and heroes[i] turns into hp above
+    // 32 bits of the record's rank.
     std::vector<uint64_t> order(count);
     for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & dmg_mask) << 32 | i;
     radix_sort(order, scratch, 32);
-    std::vector<uint32_t> rank(count);
-    std::vector<int32_t> value(count);  // value[r]: the dmg of the element of rank r
     for (uint32_t r = 0; r < count; ++r) {
-        rank[order[r] & 0xffffffff] = r;
-        value[r] = static_cast<int32_t>(order[r] >> 32);
+        uint64_t& hero = heroes[order[r] & 0xffffffff];
+        hero = (hero >> dmg_bits) << 32 | r;
     }
+    const auto value = [&order](uint32_t r) { return static_cast<int64_t>(order[r] >> 32); };
+    const auto hp_of = [&heroes](uint32_t i) { return static_cast<int64_t>(heroes[i] >> 32); };
+    const auto rank_of = [&heroes](uint32_t i) { return static_cast<uint32_t>(heroes[i]); };
 
     // The pool's first element, 0, lies before every rank; the first insertion moves the split
     // onto the new element and removes the 0, so the sweep starts after that first record.
     BitTree pool(count);
-    pool.insert(rank[0]);
-    uint32_t split = rank[0];
+    pool.insert(rank_of(0));
+    uint32_t split = rank_of(0);
     int64_t k = 1;
-    int64_t sum = value[split];
+    int64_t sum = value(split);
 
     constexpr int64_t none = 1000000000;
     int64_t best = none;
     for (uint32_t first = 0, last = 1; first < count; first = last) {
-        const int64_t a = static_cast<int64_t>(heroes[first] >> dmg_bits);
+        const int64_t a = hp_of(first);
         const int64_t need = (H + a - 1) / a;
-        for (; last < count && static_cast<int64_t>(heroes[last] >> dmg_bits) == a; ++last) {
-            const uint32_t r = rank[last];
+        for (; last < count && hp_of(last) == a; ++last) {
+            const uint32_t r = rank_of(last);
             pool.insert(r);
             if (r > split) {  // the new value is >= the value at the split
-                sum += value[r] - value[split];
+                sum += value(r) - value(split);
                 split = pool.next(split);
             }
         }
@@ -161,11 +164,11 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
             for (uint32_t before; sum < need && (before = pool.prev(split)) != BitTree::none;) {
                 split = before;
                 ++k;
-                sum += value[split];
+                sum += value(split);
             }
         }
-        while (sum - value[split] >= need) {
-            sum -= value[split];
+        while (sum - value(split) >= need) {
+            sum -= value(split);
             split = pool.next(split);
             --k;
         }
