@@ -7,13 +7,28 @@ writes the 10-test file beside write_lines writing the same file with the same p
 flushes (target: at most 2x). Prints a markdown table of medians.
 """
 import os
+import statistics
 
-from bench import data_dir, measure, program, row, write_file
+from bench import data_dir, program, row, run_once, write_file
 
 OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
 ONE_TEST = OPTIONS + ["-tests", "1", "-sum_n", "200000"]
-RUNS = 11
+RUNS = 15
+
+
+def side_by_side(argv, baseline_argv, stdin_path=None):
+    """Runs the program and its baseline alternately (after one warm-up run each), so both
+    see the same machine load: (median s, peak MiB, baseline median s)."""
+    run_once(argv, stdin_path)
+    run_once(baseline_argv, stdin_path)
+    times, peaks, base_times = [], [], []
+    for _ in range(RUNS):
+        t, mib = run_once(argv, stdin_path)
+        times.append(t)
+        peaks.append(mib)
+        base_times.append(run_once(baseline_argv, stdin_path)[0])
+    return statistics.median(times), max(peaks), statistics.median(base_times)
 
 
 def main():
@@ -26,12 +41,11 @@ def main():
     print("|---|---|---|---|---|---|")
     for label, path in (("horde_solver, 10 tests, 200,000 heroes", ten),
                         ("horde_solver, 1 test of 200,000 heroes", one)):
-        t, mib = measure([solver], path, RUNS)
-        base, _ = measure([parse_only], path, RUNS)
+        t, mib, base = side_by_side([solver], [parse_only], path)
         row(label, f"{t:.4f}", f"{mib:.1f}", "parse_only", f"{base:.4f}", f"{t / base:.2f}")
-    t, mib = measure([maker] + TEN_TESTS, None, RUNS)
-    base, _ = measure([write_lines, ten], None, RUNS)
-    row("horde_maker " + " ".join(TEN_TESTS), f"{t:.4f}", f"{mib:.1f}", "write_lines", f"{base:.4f}", f"{t / base:.2f}")
+    t, mib, base = side_by_side([maker] + TEN_TESTS, [write_lines, ten])
+    row("horde_maker " + " ".join(TEN_TESTS), f"{t:.4f}", f"{mib:.1f}", "write_lines", f"{base:.4f}",
+        f"{t / base:.2f}")
 
 
 if __name__ == "__main__":

@@ -104,6 +104,17 @@ TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
     }
 }
 
+// hp and dmg together wider than 32 bits take the sorts' 64-bit keys.
+TEST(Solve, MatchesTheMultisetSweepWithWideValues) {
+    std::mt19937 engine(7);
+    const int n = 30000;
+    const std::vector<int> hp = random_values(engine, n, 1 << 30);
+    const std::vector<int> dmg = random_values(engine, n, 70000);
+    for (int H : {1, 1000, 1000000, 100000000, 1000000000}) {
+        EXPECT_EQ(solve(H, n, hp, dmg), solve_with_multiset(H, n, hp, dmg)) << "H = " << H;
+    }
+}
+
 // Four levels of the bit tree.
 TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
     std::mt19937 engine(1);
