@@ -128,7 +128,7 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
     std::vector<Key> order(count);
     for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
     radix_sort(order, scratch, index_bits);
-    std::vector<uint32_t> rank(count);
+    std::vector<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
     for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
     const auto value = [&order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); };
     const auto hp_of = [&heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); };
@@ -136,8 +136,8 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
     // The pool's first element, 0, lies before every rank; the first insertion moves the split
     // onto the new element and removes the 0, so the sweep starts after that first record.
     BitTree pool(count);
-    pool.insert(rank[0]);
-    uint32_t split = rank[0];
+    pool.insert(static_cast<uint32_t>(rank[0]));
+    uint32_t split = static_cast<uint32_t>(rank[0]);
     int64_t k = 1;
     int64_t sum = value(split);
 
@@ -147,7 +147,7 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
         const int64_t a = hp_of(first);
         const int64_t need = (H + a - 1) / a;
         for (; last < count && hp_of(last) == a; ++last) {
-            const uint32_t r = rank[last];
+            const uint32_t r = static_cast<uint32_t>(rank[last]);
             pool.insert(r);
             if (r > split) {  // the new value is >= the value at the split
                 sum += value(r) - value(split);
