@@ -16,6 +16,8 @@
 //     limits make testlib's own overflow; results and messages are the same;
 //   - exponents beyond 100 in option values are not expanded digit by digit: the value is
 //     then 0 or out of the int range (or not an integer), as the long expansion would find;
+//   - a mantissa of only "-" with a negative exponent, which testlib's expansion cannot
+//     handle, fails as "expected float number";
 //   - only random generator version 1 exists; registerGen with version 0 fails;
 //   - exhausted memory fails the run with "FAIL out of memory" (status 3).
 #ifndef TESTLIB_SUBSET_H
@@ -208,7 +210,6 @@ struct Divisor {
         return r >= n ? r - n : r;
     }
 };
-
 
 }  // namespace testlib_subset
 
