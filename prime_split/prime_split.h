@@ -28,9 +28,9 @@ bool is_prime(int32_t x);
 // For x >= 2: the largest prime not above x.
 int32_t prev_prime(int32_t x);
 
-// The answer to one query: the largest prime p with (r / p - 1) * p >= l, taken over the
-// primes up to r / 1 that the quotient walk and the small-prime scan examine; -1 when
-// there is none. Defined for every 32-bit l and r; needs the crossed-out table.
+// The answer to one query: the largest prime p <= r with (r / p - 1) * p >= l, that is,
+// with two multiples in [l, r]; -1 when there is none. For l <= 0 it is the largest
+// prime not above r. Defined for every 32-bit l and r; needs the crossed-out table.
 int32_t largest_split_prime(int32_t l, int32_t r);
 
 // The whole program on the given streams: reads T and T queries (l, then r), crosses out

@@ -1,6 +1,7 @@
 // Reads the query count and the queries, answers each in turn, and stops at the first
 // number that is missing, not a decimal integer, outside the 32-bit range, or (for the
-// count) negative, after writing the answers before it.
+// count) negative, after writing the answers before it. Verified by end-to-end cases,
+// one per kind of bad number.
 #include <algorithm>
 #include <string>
 
@@ -49,7 +50,8 @@ Read read_int32(std::streambuf& in, int32_t& value, std::string& shown) {
     }
     if (!number || !digits) return Read::not_a_number;
     if (magnitude > (uint64_t{1} << 31) - (negative ? 0 : 1)) return Read::out_of_range;
-    value = negative ? static_cast<int32_t>(0 - magnitude) : static_cast<int32_t>(magnitude);
+    const auto signed_magnitude = static_cast<int64_t>(magnitude);
+    value = static_cast<int32_t>(negative ? -signed_magnitude : signed_magnitude);
     return Read::ok;
 }
 
