@@ -35,5 +35,6 @@ int32_t largest_split_prime(int32_t l, int32_t r);
 
 // The whole program on the given streams: reads T and T queries (l, then r), crosses out
 // the table after T, writes one answer per line. On a bad number it writes the answers
-// before it, then one line "primesplit: ..." to `err`, and returns 1; otherwise 0.
+// before it, then one line "primesplit: ..." to `err`, and returns 1; so it does when
+// `out` fails. Otherwise 0.
 int answer_queries(std::istream& in, std::ostream& out, std::ostream& err);

@@ -1,7 +1,7 @@
 // Reads the query count and the queries, answers each in turn, and stops at the first
 // number that is missing, not a decimal integer, outside the 32-bit range, or (for the
-// count) negative, after writing the answers before it. Verified by end-to-end cases,
-// one per kind of bad number.
+// count) negative, after writing the answers before it; a failed write stops it too.
+// Verified by end-to-end cases, one per kind of bad number.
 #include <algorithm>
 #include <string>
 
@@ -91,8 +91,11 @@ int answer_queries(std::istream& in, std::ostream& out, std::ostream& err) {
         if (got != Read::ok) {
             return fail(out, err, "query " + std::to_string(k) + ": " + problem(got, what, shown));
         }
-        out << largest_split_prime(l, r) << '\n';
+        if (!(out << largest_split_prime(l, r) << '\n')) break;
     }
-    out.flush();
+    if (!out.flush()) {
+        err << "primesplit: cannot write the answers\n";
+        return 1;
+    }
     return 0;
 }

@@ -121,4 +121,12 @@ TEST_F(SplitQuery, FromZeroItIsTheLargestPrimeNotAboveR) {
     }
 }
 
+TEST_F(SplitQuery, AFailedWriteEndsTheRun) {
+    std::istringstream in("3 1 4 5 10 8 14");
+    std::ostream out(nullptr);  // no buffer: every write fails
+    std::ostringstream err;
+    EXPECT_EQ(answer_queries(in, out, err), 1);
+    EXPECT_EQ(err.str(), "primesplit: cannot write the answers\n");
+}
+
 }  // namespace
