@@ -249,6 +249,40 @@ TEST(GridSolver, LargeSetsMatchPlainGrid) {
     }
 }
 
+// The benchmark's shapes, smaller: lines and boxes that pack cells with points.
+TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
+    Engine engine(99);
+    const auto uniform = [&](int64_t n, int64_t span) {
+        PointSet s;
+        for (int64_t i = 0; i < n; ++i) s.push_back({between(engine, -span, span), between(engine, -span, span), i});
+        return s;
+    };
+    const auto box = [&](int64_t n, int64_t x0, int64_t y0) {
+        PointSet s;
+        for (int64_t i = 0; i < n; ++i) s.push_back({x0 + between(engine, 0, 99), y0 + between(engine, 0, 99), i});
+        return s;
+    };
+    PointSet line_a, line_b;
+    for (int64_t i = 0; i < 4000; ++i) {
+        line_a.push_back({-4'000'000 + 2000 * i, 0, i});
+        line_b.push_back({-4'000'000 + 2000 * i + 1000, 1'000'000, i});
+    }
+    const PointSet spread = uniform(4000, 100'000'000);
+    const struct {
+        const char* name;
+        PointSet first, second;
+    } cases[] = {
+        {"two lines", line_a, line_b},
+        {"box next to a point", spread, box(4000, spread[0].x + 1, spread[0].y + 1)},
+        {"box far from every point", spread, box(4000, 500'000'000, 500'000'000)},
+        {"both sets in one small square", box(5000, 0, 0), box(5000, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(solve_fast(c.first, c.second), reference_solve(c.first, c.second)) << c.name;
+        EXPECT_EQ(solve_fast(c.second, c.first), reference_solve(c.second, c.first)) << c.name << ", sets swapped";
+    }
+}
+
 TEST(GridSolver, BoundaryOfTheSearchRadius) {
     EXPECT_EQ(solve_fast(set_of({{0, 0}}), set_of({{999'999'999, 0}})),
               (PointPair{{0, 0, 0}, {999'999'999, 0, 0}}));
