@@ -3,7 +3,9 @@
 // grid per set whose cell side is the square root of the best squared distance so far;
 // each new point searches the 3 x 3 cells around it in the other set's grid, and both
 // grids are re-filed after every round that lowered the best. Expected O(n) on spread-out
-// input; O(|A|·|B|) when one set crowds a few cells. Verified against a plain
+// input. Cells that fill up are searched through an index along their longer spread, so
+// crowded cells cost a walk near the query instead of a full scan (a set spread evenly
+// around the other at one distance still makes it |A|·|B|). Verified against a plain
 // unordered_map implementation of the same method (identical pair, indices included) and
 // against the exhaustive solver on thousands of seeded instances full of ties.
 #include <algorithm>
@@ -49,49 +51,61 @@ uint64_t key_of(Cell c, uint64_t dx, uint64_t dy) {
     return (static_cast<uint64_t>(c.x) + dx) * static_cast<uint64_t>(max_value) + (static_cast<uint64_t>(c.y) + dy);
 }
 
-// A crowded cell's points ordered by x: a sorted run and a short tail of later additions
-// in arrival order, merged into the run once it outgrows the square root of the run, plus
-// the y-range of all of them. A search scans the tail, then walks outward from the query's
-// x on both sides and stops on a side once the x-distance and the y-distance to the range
-// alone cannot beat the best found; it returns the least (squared distance, position),
-// which is what a scan of the cell in position order with strict comparison returns.
+// A crowded cell's points ordered along one axis, the one along which they spread more:
+// a sorted run and a short tail of later additions in arrival order, merged into the run
+// once it outgrows the square root of the run, plus the range of all of them on both
+// axes. A search scans the tail, then walks outward from the query's place on the axis in
+// both directions and stops in a direction once the distance along the axis and the
+// distance to the range on the other axis alone cannot beat the best found; it returns
+// the least (squared distance, position), which is what a scan of the cell in position
+// order with strict comparison returns.
 class CellIndex {
 public:
     struct Entry {
-        int64_t x;
-        int64_t y;
+        int64_t at[2];  // x, y
         Position position;
     };
 
     void add(const Point& p, Position position, bool merge) {
-        if (sorted_.empty() && tail_.empty()) {
-            y_low_ = y_high_ = p.y;
+        const Entry e{{p.x, p.y}, position};
+        for (int axis = 0; axis < 2; ++axis) {
+            const bool first = sorted_.empty() && tail_.empty();
+            low_[axis] = first ? e.at[axis] : std::min(low_[axis], e.at[axis]);
+            high_[axis] = first ? e.at[axis] : std::max(high_[axis], e.at[axis]);
         }
-        y_low_ = std::min(y_low_, p.y);
-        y_high_ = std::max(y_high_, p.y);
-        tail_.push_back({p.x, p.y, position});
+        tail_.push_back(e);
         if (merge && tail_.size() > 16 && tail_.size() * tail_.size() > sorted_.size()) {
             settle();
         }
     }
 
-    // Moves the tail into the sorted run.
+    // Moves the tail into the sorted run, first re-sorting the run if the points now
+    // spread more along the other axis.
     void settle() {
-        const auto by_x = [](const Entry& a, const Entry& b) { return a.x < b.x; };
-        std::sort(tail_.begin(), tail_.end(), by_x);
-        const size_t middle = sorted_.size();
-        sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
-        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<ptrdiff_t>(middle), sorted_.end(), by_x);
+        const int axis = spread(1) > spread(0) ? 1 : 0;
+        const auto before = [axis](const Entry& a, const Entry& b) { return a.at[axis] < b.at[axis]; };
+        if (axis != axis_) {
+            axis_ = axis;
+            sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
+            std::sort(sorted_.begin(), sorted_.end(), before);
+        } else {
+            std::sort(tail_.begin(), tail_.end(), before);
+            const size_t middle = sorted_.size();
+            sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
+            std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<ptrdiff_t>(middle), sorted_.end(),
+                               before);
+        }
         tail_.clear();
     }
 
     // Lowers `bound` to the least squared distance below it, with `result` its smallest
     // position, if the cell holds such a point.
     void search(const Point& p, int64_t& bound, Position& result) const {
+        const int64_t q[2] = {p.x, p.y};
         int64_t best = bound;
         Position best_position = no_position;
         const auto consider = [&](const Entry& e) {
-            const int64_t d = dist2({e.x, e.y, 0}, p);
+            const int64_t d = dist2({e.at[0], e.at[1], 0}, p);
             if (d < best || (d == best && best_position != no_position && e.position < best_position)) {
                 best = d;
                 best_position = e.position;
@@ -99,24 +113,27 @@ public:
         };
         // A point whose lower bound is below the best, or equal to a best already found
         // (a tie it might win by position), is still worth measuring.
-        const auto worth = [&](uint64_t dx) {
-            const int64_t lower = static_cast<int64_t>(dx * dx + gap_y2(p.y));
+        const uint64_t across2 = gap2(q[1 - axis_], 1 - axis_);
+        const auto worth = [&](uint64_t along) {
+            const int64_t lower = static_cast<int64_t>(along * along + across2);
             return lower < best || (lower == best && best_position != no_position);
         };
         for (const Entry& e : tail_) {
             consider(e);
         }
-        const auto first_right = std::lower_bound(sorted_.begin(), sorted_.end(), p.x,
-                                                  [](const Entry& e, int64_t x) { return e.x < x; });
-        for (auto it = first_right; it != sorted_.end(); ++it) {
-            if (!worth(static_cast<uint64_t>(it->x) - static_cast<uint64_t>(p.x))) {
+        const int axis = axis_;
+        const int64_t u = q[axis];
+        const auto first_after = std::lower_bound(sorted_.begin(), sorted_.end(), u,
+                                                  [axis](const Entry& e, int64_t v) { return e.at[axis] < v; });
+        for (auto it = first_after; it != sorted_.end(); ++it) {
+            if (!worth(static_cast<uint64_t>(it->at[axis]) - static_cast<uint64_t>(u))) {
                 break;
             }
             consider(*it);
         }
-        for (auto it = first_right; it != sorted_.begin();) {
+        for (auto it = first_after; it != sorted_.begin();) {
             --it;
-            if (!worth(static_cast<uint64_t>(p.x) - static_cast<uint64_t>(it->x))) {
+            if (!worth(static_cast<uint64_t>(u) - static_cast<uint64_t>(it->at[axis]))) {
                 break;
             }
             consider(*it);
@@ -128,19 +145,24 @@ public:
     }
 
 private:
-    // The squared distance from y to the cell's y-range (0 inside it); wraps like dist2
-    // for coordinates far outside the tool's range.
-    uint64_t gap_y2(int64_t y) const {
-        const uint64_t gap = y < y_low_    ? static_cast<uint64_t>(y_low_) - static_cast<uint64_t>(y)
-                             : y > y_high_ ? static_cast<uint64_t>(y) - static_cast<uint64_t>(y_high_)
-                                           : 0;
+    uint64_t spread(int axis) const {
+        return static_cast<uint64_t>(high_[axis]) - static_cast<uint64_t>(low_[axis]);
+    }
+
+    // The squared distance from v to the cell's range on an axis (0 inside it); wraps
+    // like dist2 for coordinates far outside the tool's range.
+    uint64_t gap2(int64_t v, int axis) const {
+        const uint64_t gap = v < low_[axis]    ? static_cast<uint64_t>(low_[axis]) - static_cast<uint64_t>(v)
+                             : v > high_[axis] ? static_cast<uint64_t>(v) - static_cast<uint64_t>(high_[axis])
+                                               : 0;
         return gap * gap;
     }
 
     std::vector<Entry> sorted_;
     std::vector<Entry> tail_;
-    int64_t y_low_ = 0;
-    int64_t y_high_ = 0;
+    int axis_ = 0;
+    int64_t low_[2] = {0, 0};
+    int64_t high_[2] = {0, 0};
 };
 
 // The grid of one point set: an open-addressing map (linear probing, at most half full)

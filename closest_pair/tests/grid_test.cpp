@@ -13,6 +13,11 @@
 #include "bichrome.h"
 #include "random_draws.h"
 
+// Failures show the pair as "{x, y; index} with {x, y; index}".
+void PrintTo(const PointPair& pair, std::ostream* out) {
+    *out << pair.first << " with " << pair.second;
+}
+
 namespace {
 
 // The method written out as plainly as possible: an unordered_map of position lists per
@@ -192,6 +197,11 @@ const struct {
          const int64_t n = between(e, 20, 120), m = between(e, 20, 120);
          for (int64_t i = 0; i < n; ++i) in.first.push_back({between(e, -width, width), 0, i});
          for (int64_t i = 0; i < m; ++i) in.second.push_back({between(e, -width, width), gap, i});
+         if (between(e, 0, 1)) {  // upright instead
+             for (PointSet* set : {&in.first, &in.second}) {
+                 for (Point& p : *set) std::swap(p.x, p.y);
+             }
+         }
          return in;
      }},
     {"many copies of few points",
@@ -262,10 +272,12 @@ TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
         for (int64_t i = 0; i < n; ++i) s.push_back({x0 + between(engine, 0, 99), y0 + between(engine, 0, 99), i});
         return s;
     };
-    PointSet line_a, line_b;
+    PointSet line_a, line_b, upright_a, upright_b;
     for (int64_t i = 0; i < 4000; ++i) {
         line_a.push_back({-4'000'000 + 2000 * i, 0, i});
         line_b.push_back({-4'000'000 + 2000 * i + 1000, 1'000'000, i});
+        upright_a.push_back({0, -4'000'000 + 2000 * i, i});
+        upright_b.push_back({1'000'000, -4'000'000 + 2000 * i + 1000, i});
     }
     const PointSet spread = uniform(4000, 100'000'000);
     const struct {
@@ -273,6 +285,7 @@ TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
         PointSet first, second;
     } cases[] = {
         {"two lines", line_a, line_b},
+        {"two upright lines", upright_a, upright_b},
         {"box next to a point", spread, box(4000, spread[0].x + 1, spread[0].y + 1)},
         {"box far from every point", spread, box(4000, 500'000'000, 500'000'000)},
         {"both sets in one small square", box(5000, 0, 0), box(5000, 0, 0)},
