@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Closest pair: bichrome_grid beside the parse-only baseline and, when it is built
 (needs libnanoflann-dev), the KD-tree baseline, side by side on generated instances
-(kept in BUILD/bench-data). Prints a markdown table: median wall seconds over 5 runs,
-the grid's ratios to both baselines on the same file, and its peak resident MiB."""
+(kept in BUILD/bench-data). Prints a markdown table: median wall seconds over 7 rounds in
+which the programs run in turn, the grid's ratios to both baselines on the same file,
+and its peak resident MiB."""
 import os
 import random
+import statistics
 import subprocess
 import sys
 
@@ -45,6 +47,9 @@ INSTANCES = [
     ("crowded-near 100k + 100k", "crowded_near_100k", lambda r: crowded_near(r, 100_000)),
     ("crowded-far 100k + 100k", "crowded_far_100k", lambda r: crowded_far(r, 100_000)),
     ("[0, 1000]² 200k + 200k", "small_square_200k", lambda r: (box(r, 200_000, 0, 0), box(r, 200_000, 0, 0))),
+    # The two gadget kinds of bichrome_gen (seed 5489), written by the program itself.
+    ("bichrome_gen antimanhattan", "gen_antimanhattan_5489", "antimanhattan"),
+    ("bichrome_gen antimanhattan2", "gen_antimanhattan2_5489", "antimanhattan2"),
 ]
 
 
@@ -52,6 +57,9 @@ def write_instance(name):
     """The instance file, generated once by a child process: a benchmark process that had
     held the points would pass its own resident size on to every measured child."""
     path = os.path.join(bench.data_dir(), name + ".in")
+    make = next(make for _, n, make in INSTANCES if n == name)
+    if isinstance(make, str):
+        return bench.write_file(path, [bench.program("bichrome_gen"), make])
     if not os.path.exists(path):
         subprocess.run([sys.executable, os.path.abspath(__file__), "--generate", name, path], check=True)
     return path
@@ -67,6 +75,21 @@ def generate(name, path):
     os.replace(path + ".tmp", path)
 
 
+def measure_alternating(argvs, path, runs=7):
+    """Median seconds and largest peak MiB per command, the commands run in turn in every
+    round (after one warm-up round), so that a change of load hits all of them alike."""
+    for argv in argvs:
+        bench.run_once(argv, path)
+    times = [[] for _ in argvs]
+    peaks = [0.0 for _ in argvs]
+    for _ in range(runs):
+        for i, argv in enumerate(argvs):
+            seconds, peak = bench.run_once(argv, path)
+            times[i].append(seconds)
+            peaks[i] = max(peaks[i], peak)
+    return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
+
+
 def main():
     grid = bench.program("bichrome_grid")
     parse = bench.program("parse_only")
@@ -76,9 +99,10 @@ def main():
     print("|---|---|---|---|---|---|---|")
     for label, name, _ in INSTANCES:
         path = write_instance(name)
-        parse_s, _ = bench.measure([parse], path)
-        kd_s = bench.measure([kdtree], path)[0] if kdtree else None
-        grid_s, peak = bench.measure([grid], path)
+        programs = [[parse], [grid]] + ([[kdtree]] if kdtree else [])
+        results = measure_alternating(programs, path)
+        (parse_s, _), (grid_s, peak) = results[0], results[1]
+        kd_s = results[2][0] if kdtree else None
         bench.row(label, f"{parse_s:.4f}", f"{kd_s:.4f}" if kd_s else "not built", f"{grid_s:.4f}",
                   f"{grid_s / parse_s:.1f}x", f"{grid_s / kd_s:.2f}x" if kd_s else "-", f"{peak:.0f}")
 
