@@ -7,7 +7,6 @@ writes the 10-test file beside write_lines writing the same file with the same p
 flushes (target: at most 2x). Prints a markdown table of medians.
 """
 import os
-import shutil
 import statistics
 import subprocess
 
@@ -17,18 +16,6 @@ OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
 ONE_TEST = OPTIONS + ["-tests", "1", "-sum_n", "200000"]
 RUNS = 15
-
-
-def own_peak_mib(argv, stdin_path, fallback):
-    """The program's own peak resident memory, through GNU time when it is installed: a
-    child forked by this script starts out counting the script's memory (ru_maxrss)."""
-    gnu_time = shutil.which("time", path="/usr/bin:/bin")
-    if gnu_time is None:
-        return fallback
-    with open(stdin_path or os.devnull, "rb") as stdin:
-        proc = subprocess.run([gnu_time, "-f", "%M"] + argv, stdin=stdin, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, check=True)
-    return int(proc.stderr.split()[-1]) / 1024.0
 
 
 def side_by_side(argv, baseline_argv, stdin_path=None):
@@ -42,7 +29,7 @@ def side_by_side(argv, baseline_argv, stdin_path=None):
         times.append(t)
         peaks.append(mib)
         base_times.append(run_once(baseline_argv, stdin_path)[0])
-    return statistics.median(times), own_peak_mib(argv, stdin_path, max(peaks)), statistics.median(base_times)
+    return statistics.median(times), max(peaks), statistics.median(base_times)
 
 
 def main():
