@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <vector>
 
 #include "bichrome.h"
 #include "random_draws.h"
@@ -48,15 +49,110 @@ uint64_t key_of(Cell c, uint64_t dx, uint64_t dy) {
     return (static_cast<uint64_t>(c.x) + dx) * static_cast<uint64_t>(max_value) + (static_cast<uint64_t>(c.y) + dy);
 }
 
+// A crowded cell's points ordered by x: a sorted run and a short tail of later additions
+// in arrival order, merged into the run once it outgrows the square root of the run, plus
+// the y-range of all of them. A search scans the tail, then walks outward from the query's
+// x on both sides and stops on a side once the x-distance and the y-distance to the range
+// alone cannot beat the best found; it returns the least (squared distance, position),
+// which is what a scan of the cell in position order with strict comparison returns.
+class CellIndex {
+public:
+    struct Entry {
+        int64_t x;
+        int64_t y;
+        Position position;
+    };
+
+    void add(const Point& p, Position position, bool merge) {
+        if (sorted_.empty() && tail_.empty()) {
+            y_low_ = y_high_ = p.y;
+        }
+        y_low_ = std::min(y_low_, p.y);
+        y_high_ = std::max(y_high_, p.y);
+        tail_.push_back({p.x, p.y, position});
+        if (merge && tail_.size() > 16 && tail_.size() * tail_.size() > sorted_.size()) {
+            settle();
+        }
+    }
+
+    // Moves the tail into the sorted run.
+    void settle() {
+        const auto by_x = [](const Entry& a, const Entry& b) { return a.x < b.x; };
+        std::sort(tail_.begin(), tail_.end(), by_x);
+        const size_t middle = sorted_.size();
+        sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
+        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<ptrdiff_t>(middle), sorted_.end(), by_x);
+        tail_.clear();
+    }
+
+    // Lowers `bound` to the least squared distance below it, with `result` its smallest
+    // position, if the cell holds such a point.
+    void search(const Point& p, int64_t& bound, Position& result) const {
+        int64_t best = bound;
+        Position best_position = no_position;
+        const auto consider = [&](const Entry& e) {
+            const int64_t d = dist2({e.x, e.y, 0}, p);
+            if (d < best || (d == best && best_position != no_position && e.position < best_position)) {
+                best = d;
+                best_position = e.position;
+            }
+        };
+        // A point whose lower bound is below the best, or equal to a best already found
+        // (a tie it might win by position), is still worth measuring.
+        const auto worth = [&](uint64_t dx) {
+            const int64_t lower = static_cast<int64_t>(dx * dx + gap_y2(p.y));
+            return lower < best || (lower == best && best_position != no_position);
+        };
+        for (const Entry& e : tail_) {
+            consider(e);
+        }
+        const auto first_right = std::lower_bound(sorted_.begin(), sorted_.end(), p.x,
+                                                  [](const Entry& e, int64_t x) { return e.x < x; });
+        for (auto it = first_right; it != sorted_.end(); ++it) {
+            if (!worth(static_cast<uint64_t>(it->x) - static_cast<uint64_t>(p.x))) {
+                break;
+            }
+            consider(*it);
+        }
+        for (auto it = first_right; it != sorted_.begin();) {
+            --it;
+            if (!worth(static_cast<uint64_t>(p.x) - static_cast<uint64_t>(it->x))) {
+                break;
+            }
+            consider(*it);
+        }
+        if (best_position != no_position) {
+            bound = best;
+            result = best_position;
+        }
+    }
+
+private:
+    // The squared distance from y to the cell's y-range (0 inside it); wraps like dist2
+    // for coordinates far outside the tool's range.
+    uint64_t gap_y2(int64_t y) const {
+        const uint64_t gap = y < y_low_    ? static_cast<uint64_t>(y_low_) - static_cast<uint64_t>(y)
+                             : y > y_high_ ? static_cast<uint64_t>(y) - static_cast<uint64_t>(y_high_)
+                                           : 0;
+        return gap * gap;
+    }
+
+    std::vector<Entry> sorted_;
+    std::vector<Entry> tail_;
+    int64_t y_low_ = 0;
+    int64_t y_high_ = 0;
+};
+
 // The grid of one point set: an open-addressing map (linear probing, at most half full)
-// from cell key to the cell's list of positions, kept as a singly linked chain through
-// `next_` from the slot's `first` to its `last`, so lists stay in ascending position order.
-// On spread-out input nearly every cell a search visits is empty, so a bit filter with
-// eight bits per slot, small enough to stay in cache, answers most look-ups before the
-// map is read: a clear bit means the key is absent. The points live in the shuffled copy
-// that the grid owns; the first `filed_` of them are filed. Slots and filter are
-// allocated once for the whole set and used from their start, so only the part in use
-// is ever touched.
+// from cell key to the cell's points. A cell of few points keeps them as a circular chain
+// of positions through `next_`, ascending from the one after the slot's `last`; once a
+// cell reaches `crowded` points it gets a CellIndex instead, so that searches in cells
+// packed with points need not measure them all. On spread-out input nearly every cell a
+// search visits is empty, so a bit filter with eight bits per slot, small enough to stay
+// in cache, answers most look-ups before the map is read: a clear bit means the key is
+// absent. The points live in the shuffled copy that the grid owns; the first `filed_` of
+// them are filed. Slots and filter are allocated once for the whole set and used from
+// their start, so only the part in use is ever touched.
 class TwoClosestPoints {
 public:
     explicit TwoClosestPoints(PointSet shuffled)
@@ -93,7 +189,7 @@ public:
             clear(2 * (mask_ + 1));
             file_all();
         }
-        file(filed_, key_of(c, 0, 0));
+        file(filed_, key_of(c, 0, 0), true);
         ++filed_;
     }
 
@@ -108,7 +204,11 @@ public:
                 if (slot == nullptr) {
                     continue;
                 }
-                for (Position k = slot->first;; k = next_[k]) {
+                if (slot->size >= crowded) {
+                    indexes_[slot->size - crowded].search(p, bound, result);
+                    continue;
+                }
+                for (Position k = next_[slot->last];; k = next_[k]) {
                     const int64_t d = dist2(points_[k], p);
                     if (d < bound) {
                         bound = d;
@@ -131,10 +231,12 @@ public:
     }
 
 private:
+    static constexpr uint32_t crowded = 24;
+
     struct Slot {
         uint64_t key;
-        Position first;  // no_position: the slot is free
-        Position last;
+        Position last;  // no_position: the slot is free
+        uint32_t size;  // below `crowded`: points in the chain; else crowded + index number
     };
 
     static size_t table_size(size_t points) {
@@ -166,7 +268,7 @@ private:
         }
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (slot.first == no_position) {
+            if (slot.last == no_position) {
                 return nullptr;
             }
             if (slot.key == key) {
@@ -175,22 +277,47 @@ private:
         }
     }
 
-    void file(Position k, uint64_t key) {
+    // Files position k under `key`. Crowded cells merge their index's tail as it grows,
+    // unless `merge` is off (a re-filing of every point, which settles them all at the end).
+    void file(Position k, uint64_t key, bool merge) {
         const size_t h = bucket_of(key);
         filter_[(h & filter_mask_) / 8] |= static_cast<uint8_t>(1u << (h % 8));
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
-            if (slot.first == no_position) {
-                slot = {key, k, k};
+            if (slot.last == no_position) {
+                slot = {key, k, 1};
+                next_[k] = k;
                 ++keys_;
                 return;
             }
-            if (slot.key == key) {
-                next_[slot.last] = k;
-                slot.last = k;
+            if (slot.key != key) {
+                continue;
+            }
+            if (slot.size >= crowded) {
+                indexes_[slot.size - crowded].add(points_[k], k, merge);
                 return;
             }
+            next_[k] = next_[slot.last];
+            next_[slot.last] = k;
+            slot.last = k;
+            if (++slot.size == crowded) {
+                index_cell(slot);
+            }
+            return;
         }
+    }
+
+    // Moves a cell's chain into a new CellIndex.
+    void index_cell(Slot& slot) {
+        CellIndex& index = indexes_.emplace_back();
+        for (Position k = next_[slot.last];; k = next_[k]) {
+            index.add(points_[k], k, false);
+            if (k == slot.last) {
+                break;
+            }
+        }
+        index.settle();
+        slot.size = crowded + static_cast<uint32_t>(indexes_.size() - 1);
     }
 
     // Re-files every filed point; keys are computed a few points ahead so that their
@@ -213,26 +340,31 @@ private:
                 keys[k % ahead] = key_of(cell_at(points_[k + ahead], side_), 0, 0);
                 prefetch(keys[k % ahead]);
             }
-            file(k, key);
+            file(k, key, false);
+        }
+        for (CellIndex& index : indexes_) {
+            index.settle();
         }
     }
 
-    // Empties the map and the filter and sets their size: `capacity` slots, and
-    // 8 * `capacity` filter bits.
+    // Empties the map, the filter and the crowded cells' indexes and sets their size:
+    // `capacity` slots, and 8 * `capacity` filter bits.
     void clear(size_t capacity) {
         mask_ = capacity - 1;
         filter_mask_ = 8 * capacity - 1;
         keys_ = 0;
         for (size_t i = 0; i < capacity; ++i) {
-            slots_[i].first = no_position;
+            slots_[i].last = no_position;
         }
         std::fill_n(filter_.get(), capacity, uint8_t{0});
+        indexes_.clear();
     }
 
     PointSet points_;
     std::unique_ptr<Position[]> next_;
     std::unique_ptr<Slot[]> slots_;
     std::unique_ptr<uint8_t[]> filter_;
+    std::vector<CellIndex> indexes_;
     size_t mask_ = 0;
     size_t filter_mask_ = 0;
     size_t keys_ = 0;

@@ -1,6 +1,7 @@
 // The grid-hash solver: returns exactly the pair of a plain implementation of the same
 // method (indices included), at the exhaustive solver's distance, on seeded instances
-// built to be full of ties; plus the cell and key arithmetic at cell borders.
+// built to be full of ties, among them crowded cells (which the solver indexes by x
+// instead of scanning); plus the cell and key arithmetic at cell borders.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -170,6 +171,36 @@ const struct {
      [](Engine& e) {
          return instance_of(e, 300, [](Engine& e, int64_t i) {
              return Point{between(e, -60, 60), between(e, -60, 60), i};
+         });
+     }},
+    {"crowded box away from the other set",
+     [](Engine& e) {
+         Instance in;
+         const int64_t few = between(e, 1, 100), many = between(e, 30, 150), box = between(e, 0, 6);
+         for (int64_t i = 0; i < few; ++i) {
+             const int64_t x = between(e, 10, 60) * (between(e, 0, 1) ? 1 : -1);
+             in.first.push_back({x, between(e, -60, 60), i});
+         }
+         for (int64_t i = 0; i < many; ++i) in.second.push_back({between(e, -box, box), between(e, -box, box), i});
+         if (between(e, 0, 1)) std::swap(in.first, in.second);
+         return in;
+     }},
+    {"two parallel lines",
+     [](Engine& e) {
+         Instance in;
+         const int64_t gap = between(e, 1, 60), width = between(e, 5, 400);
+         const int64_t n = between(e, 20, 120), m = between(e, 20, 120);
+         for (int64_t i = 0; i < n; ++i) in.first.push_back({between(e, -width, width), 0, i});
+         for (int64_t i = 0; i < m; ++i) in.second.push_back({between(e, -width, width), gap, i});
+         return in;
+     }},
+    {"many copies of few points",
+     [](Engine& e) {
+         std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, 3)));
+         for (auto& [x, y] : pool) x = between(e, -9, 9), y = between(e, -9, 9);
+         return instance_of(e, 120, [&](Engine& e, int64_t i) {
+             const auto [x, y] = pool[static_cast<size_t>(between(e, 0, static_cast<int64_t>(pool.size()) - 1))];
+             return Point{x, y, i};
          });
      }},
     {"whole coordinate range",
