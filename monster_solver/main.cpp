@@ -14,6 +14,10 @@ int main() {
             std::cerr << "horde_solver: " << *error << '\n';
             return 1;
         }
+        if (!std::cout) {
+            std::cerr << "horde_solver: cannot write the answers\n";
+            return 1;
+        }
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "horde_solver: out of memory\n";

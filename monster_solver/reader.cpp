@@ -44,7 +44,7 @@ public:
 
     // The common case: a plain decimal number in the 32-bit range, then white space or the
     // end of the input. Returns false, having consumed at most white space, otherwise.
-    bool next_plain(int64_t& out) {
+    [[gnu::always_inline]] bool next_plain(int64_t& out) {
         if (end_ - pos_ < lookahead && !ended_) top_up();
         const char* p = buffer_ + pos_;
         while (is_space(*p)) ++p;
@@ -166,7 +166,7 @@ struct Field {
 }
 
 // Reads one number of the 32-bit range; on a problem returns false and sets `error`.
-bool read_int(Reader& reader, Field field, int64_t& value, std::string& error) {
+[[gnu::always_inline]] inline bool read_int(Reader& reader, Field field, int64_t& value, std::string& error) {
     if (reader.next_plain(value)) [[likely]] return true;
     return read_token(reader, field, value, error);
 }

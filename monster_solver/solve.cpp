@@ -21,17 +21,18 @@
 
 namespace {
 
-// Sorts 64-bit keys stably by their bits from `low_bit` up: least significant digit first,
-// 11 bits per pass, as many passes as the largest key needs, skipping digits all keys share.
-// `scratch` is working space.
-void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int low_bit) {
+// Sorts unsigned keys stably by their bits from `low_bit` up: least significant digit
+// first, 11 bits per pass, as many passes as the largest key needs, skipping digits that all
+// keys share. `scratch` is working space.
+template <typename Key>
+void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) {
     constexpr int digit_bits = 11;
-    constexpr uint64_t mask = (uint64_t{1} << digit_bits) - 1;
-    uint64_t any = 0;
-    for (uint64_t key : keys) any |= key;
-    const int passes = (std::bit_width(any >> low_bit) + digit_bits - 1) / digit_bits;
+    constexpr Key mask = (Key{1} << digit_bits) - 1;
+    Key any = 0;
+    for (Key key : keys) any |= key;
+    const int passes = (std::bit_width(static_cast<Key>(any >> low_bit)) + digit_bits - 1) / digit_bits;
     std::vector<std::array<uint32_t, mask + 1>> counts(static_cast<size_t>(passes));
-    for (uint64_t key : keys) {
+    for (Key key : keys) {
         for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(key >> (low_bit + p * digit_bits)) & mask];
     }
     scratch.resize(keys.size());
@@ -41,7 +42,7 @@ void radix_sort(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, int
         if (count[(keys[0] >> shift) & mask] == keys.size()) continue;
         uint32_t start = 0;
         for (uint32_t& c : count) start += std::exchange(c, start);
-        for (uint64_t key : keys) scratch[count[(key >> shift) & mask]++] = key;
+        for (Key key : keys) scratch[count[(key >> shift) & mask]++] = key;
         keys.swap(scratch);
     }
 }
@@ -106,54 +107,50 @@ private:
     std::vector<std::vector<uint64_t>> levels_;
 };
 
-}  // namespace
+// The sweep with sort keys of type Key, wide enough for hp above dmg_bits bits of dmg and
+// for dmg above index_bits bits of a record's position.
+template <typename Key>
+int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<int>& dmg, int dmg_bits,
+          int index_bits) {
+    const Key dmg_mask = static_cast<Key>((uint64_t{1} << dmg_bits) - 1);
+    const Key index_mask = static_cast<Key>((uint64_t{1} << index_bits) - 1);
 
-int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
-    if (n <= 0) return -1;
-    const uint32_t count = static_cast<uint32_t>(n);
-
-    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the
-    // pool, packed as hp above dmg_bits bits of dmg.
-    int dmg_max = 0;
-    for (uint32_t i = 0; i < count; ++i) dmg_max = std::max(dmg_max, dmg[i]);
-    const int dmg_bits = std::bit_width(static_cast<uint32_t>(dmg_max));
-    const uint64_t dmg_mask = (uint64_t{1} << dmg_bits) - 1;
-    std::vector<uint64_t> heroes(count), scratch;
+    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the pool.
+    std::vector<Key> heroes(count), scratch;
     for (uint32_t i = 0; i < count; ++i) {
-        heroes[i] = uint64_t{static_cast<uint32_t>(hp[i])} << dmg_bits | static_cast<uint32_t>(dmg[i]);
+        heroes[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
     }
     radix_sort(heroes, scratch, 0);
     std::reverse(heroes.begin(), heroes.end());
 
     // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
-    std::vector<uint64_t> order(count);
-    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & dmg_mask) << 32 | i;
-    radix_sort(order, scratch, 32);
-    std::vector<uint32_t> rank(count);
-    std::vector<int32_t> value(count);  // value[r]: the dmg of the element of rank r
-    for (uint32_t r = 0; r < count; ++r) {
-        rank[order[r] & 0xffffffff] = r;
-        value[r] = static_cast<int32_t>(order[r] >> 32);
-    }
+    // order[r] holds the dmg of the element of rank r above its position.
+    std::vector<Key> order(count);
+    for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
+    radix_sort(order, scratch, index_bits);
+    std::vector<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
+    for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
+    const auto value = [&order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); };
+    const auto hp_of = [&heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); };
 
     // The pool's first element, 0, lies before every rank; the first insertion moves the split
     // onto the new element and removes the 0, so the sweep starts after that first record.
     BitTree pool(count);
-    pool.insert(rank[0]);
-    uint32_t split = rank[0];
+    pool.insert(static_cast<uint32_t>(rank[0]));
+    uint32_t split = static_cast<uint32_t>(rank[0]);
     int64_t k = 1;
-    int64_t sum = value[split];
+    int64_t sum = value(split);
 
     constexpr int64_t none = 1000000000;
     int64_t best = none;
     for (uint32_t first = 0, last = 1; first < count; first = last) {
-        const int64_t a = static_cast<int64_t>(heroes[first] >> dmg_bits);
+        const int64_t a = hp_of(first);
         const int64_t need = (H + a - 1) / a;
-        for (; last < count && static_cast<int64_t>(heroes[last] >> dmg_bits) == a; ++last) {
-            const uint32_t r = rank[last];
+        for (; last < count && hp_of(last) == a; ++last) {
+            const uint32_t r = static_cast<uint32_t>(rank[last]);
             pool.insert(r);
             if (r > split) {  // the new value is >= the value at the split
-                sum += value[r] - value[split];
+                sum += value(r) - value(split);
                 split = pool.next(split);
             }
         }
@@ -161,15 +158,35 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
             for (uint32_t before; sum < need && (before = pool.prev(split)) != BitTree::none;) {
                 split = before;
                 ++k;
-                sum += value[split];
+                sum += value(split);
             }
         }
-        while (sum - value[split] >= need) {
-            sum -= value[split];
+        while (sum - value(split) >= need) {
+            sum -= value(split);
             split = pool.next(split);
             --k;
         }
         if (sum >= need) best = std::min(best, k);
     }
     return best == none ? -1 : static_cast<int>(best);
+}
+
+}  // namespace
+
+int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
+    if (n <= 0) return -1;
+    const uint32_t count = static_cast<uint32_t>(n);
+    int hp_max = 0, dmg_max = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        hp_max = std::max(hp_max, hp[i]);
+        dmg_max = std::max(dmg_max, dmg[i]);
+    }
+    const int hp_bits = std::bit_width(static_cast<uint32_t>(hp_max));
+    const int dmg_bits = std::bit_width(static_cast<uint32_t>(dmg_max));
+    const int index_bits = std::bit_width(count - 1);
+    // Narrow keys halve the sorts' memory traffic whenever they fit.
+    if (hp_bits + dmg_bits <= 32 && dmg_bits + index_bits <= 32) {
+        return sweep<uint32_t>(H, count, hp, dmg, dmg_bits, index_bits);
+    }
+    return sweep<uint64_t>(H, count, hp, dmg, dmg_bits, index_bits);
 }

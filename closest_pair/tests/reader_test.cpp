@@ -12,28 +12,9 @@
 
 #include "bichrome.h"
 #include "random_draws.h"
+#include "stream_reader.h"
 
 namespace {
-
-// The reference: `>>` into 64-bit integers, never testing the stream.
-PointSet stream_set(std::istream& in, int64_t count) {
-    PointSet set;
-    for (int64_t i = 0; i < count; ++i) {
-        Point& p = set.emplace_back();
-        p.index = i;
-        in >> p.x >> p.y;
-    }
-    return set;
-}
-
-Instance stream_instance(const std::string& text) {
-    std::istringstream in(text);
-    int64_t n = 0, m = 0;
-    in >> n >> m;
-    PointSet first = stream_set(in, n);
-    PointSet second = stream_set(in, m);
-    return {std::move(first), std::move(second)};
-}
 
 Instance file_instance(const std::string& text, size_t buffer_bytes) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);

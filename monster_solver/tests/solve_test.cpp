@@ -82,26 +82,49 @@ TEST(Solve, MatchesEveryGroupSearchOnRandomTests) {
     }
 }
 
+std::vector<int> random_values(std::mt19937& engine, int n, int range) {
+    std::vector<int> values(static_cast<size_t>(n));
+    for (int& v : values) v = 1 + static_cast<int>(engine() % static_cast<unsigned>(range));
+    return values;
+}
+
 // Value ranges from crowded (many equal values, long groups) to spread out; sizes that
-// give the bit tree one, two and three levels.
+// give the bit tree one, two and three levels; H from "one hero suffices" to "nobody can".
 TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
     std::mt19937 engine(5489);
-    const int sizes[] = {1, 63, 64, 65, 4095, 4097, 30000, 300000};
-    const int ranges[] = {1, 3, 1000, 1000000};
-    for (int n : sizes) {
-        for (int range : ranges) {
-            std::vector<int> hp(static_cast<size_t>(n)), dmg(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                hp[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(range));
-                dmg[static_cast<size_t>(i)] = 1 + static_cast<int>(engine() % static_cast<unsigned>(std::min(range, 1000)));
-            }
-            // H from "one hero suffices" to "nobody can", in steps across the scale.
-            for (int64_t H = 1; H <= 2000000000; H = H * 7 + 3) {
-                if (H + range - 1 > INT32_MAX) break;
+    for (int n : {1, 63, 64, 65, 4095, 4097, 30000}) {
+        for (int range : {1, 3, 1000, 1000000}) {
+            const std::vector<int> hp = random_values(engine, n, range);
+            const std::vector<int> dmg = random_values(engine, n, std::min(range, 1000));
+            for (int64_t H = 1; H + range - 1 <= INT32_MAX; H = H * 7 + 3) {
                 ASSERT_EQ(solve(static_cast<int>(H), n, hp, dmg), solve_with_multiset(static_cast<int>(H), n, hp, dmg))
                     << "n = " << n << ", hp in [1, " << range << "], H = " << H;
             }
         }
+    }
+}
+
+// hp and dmg together wider than 32 bits take the sorts' 64-bit keys.
+TEST(Solve, MatchesTheMultisetSweepWithWideValues) {
+    std::mt19937 engine(7);
+    const int n = 30000;
+    const std::vector<int> hp = random_values(engine, n, 1 << 30);
+    const std::vector<int> dmg = random_values(engine, n, 70000);
+    for (int H : {1, 1000, 1000000, 100000000, 1000000000}) {
+        EXPECT_EQ(solve(H, n, hp, dmg), solve_with_multiset(H, n, hp, dmg)) << "H = " << H;
+    }
+}
+
+// Four levels of the bit tree.
+TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
+    std::mt19937 engine(1);
+    const int n = 300000;
+    const std::vector<int> hp = random_values(engine, n, 1000000);
+    const std::vector<int> dmg = random_values(engine, n, 1000);
+    for (int H : {1, 1000000000, 2000000000}) {
+        const std::vector<int> crowded = random_values(engine, n, 5);
+        EXPECT_EQ(solve(H, n, hp, dmg), solve_with_multiset(H, n, hp, dmg)) << "H = " << H;
+        EXPECT_EQ(solve(H / 1000 + 1, n, crowded, dmg), solve_with_multiset(H / 1000 + 1, n, crowded, dmg)) << "H = " << H;
     }
 }
 

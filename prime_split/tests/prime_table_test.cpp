@@ -1,0 +1,102 @@
+// The prime table, Miller-Rabin and prev_prime against plain trial division and a plain
+// sieve, on the numbers where a primality test goes wrong: squares of primes, Carmichael
+// numbers, strong pseudoprimes, and the edges of the table and of the 32-bit range.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "prime_split.h"
+
+namespace {
+
+bool by_trial_division(uint64_t n) {
+    if (n < 2) return false;
+    for (uint64_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
+class PrimeTable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { cross_out_composites(); }
+};
+
+TEST_F(PrimeTable, MatchesAPlainSieve) {
+    std::vector<bool> composite(table_limit + 1);
+    for (int64_t i = 2; i * i <= table_limit; ++i) {
+        if (composite[i]) continue;
+        for (int64_t j = i * i; j <= table_limit; j += i) composite[j] = true;
+    }
+    for (int32_t x = 2; x <= table_limit; ++x) {
+        ASSERT_EQ(is_prime(x), !composite[x]) << x;
+    }
+}
+
+TEST_F(PrimeTable, MillerRabinAgreesWithTrialDivision) {
+    std::vector<uint32_t> numbers;
+    auto window = [&](uint64_t from, uint64_t to) {
+        for (uint64_t n = from; n <= to; ++n) numbers.push_back(static_cast<uint32_t>(n));
+    };
+    window(0, 100'000);
+    window(table_limit - 20'000, table_limit + 20'000);
+    window(2'000'000'000 - 20'000, 2'000'000'000 + 20'000);
+    window(2'147'483'647u - 20'000, 2'147'483'647u + 20'000);
+    window(4'294'967'295u - 20'000, 4'294'967'295);
+    for (uint64_t p = 2; p < 65'536; ++p) {
+        if (by_trial_division(p)) numbers.push_back(static_cast<uint32_t>(p * p));
+    }
+    // Chernick's (6k+1)(12k+1)(18k+1) with three prime factors are Carmichael numbers.
+    for (uint64_t k = 1; k < 100; ++k) {
+        const uint64_t a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
+        if (a * b * c < (uint64_t{1} << 32) && by_trial_division(a) && by_trial_division(b) &&
+            by_trial_division(c)) {
+            numbers.push_back(static_cast<uint32_t>(a * b * c));
+        }
+    }
+    // More Carmichael numbers, and strong pseudoprimes to bases 2; 2, 3; 2, 3, 5; 2, 3, 5, 7.
+    for (uint32_t n : {561u, 1105u, 1729u, 2465u, 2821u, 6601u, 8911u, 10585u, 15841u, 29341u,
+                       41041u, 46657u, 52633u, 62745u, 63973u, 75361u, 101101u, 10024561u,
+                       10267951u, 2047u, 3277u, 4033u, 4681u, 8321u, 1373653u,
+                       25326001u, 3215031751u}) {
+        numbers.push_back(n);
+    }
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 20'000; ++i) numbers.push_back(static_cast<uint32_t>(random()));
+    for (uint32_t n : numbers) {
+        ASSERT_EQ(is_prime_u32(n), by_trial_division(n)) << n;
+    }
+}
+
+TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
+    struct Case {
+        int32_t x, want;
+    };
+    const Case cases[] = {
+        {2, 2},
+        {3, 3},
+        {4, 3},
+        {128, 127},
+        {130, 127},
+        {9'999'991, 9'999'991},
+        {table_limit, 9'999'991},
+        {table_limit + 18, 9'999'991},
+        {table_limit + 19, 10'000'019},
+        {1'000'000'000, 999'999'937},
+        {2'147'483'646, 2'147'483'629},
+        {2'147'483'647, 2'147'483'647},
+    };
+    for (const Case& c : cases) EXPECT_EQ(prev_prime(c.x), c.want) << c.x;
+
+    std::mt19937 random(5);
+    for (int i = 0; i < 2'000; ++i) {
+        const auto x = static_cast<int32_t>(2 + random() % 2'147'483'646u);
+        int32_t want = x;
+        while (!by_trial_division(static_cast<uint64_t>(want))) --want;
+        ASSERT_EQ(prev_prime(x), want) << x;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Prime-split answers: the worked cases, every range with 0 <= l <= r <= 300 through the
+// program's own reading and writing, and ranges up to 2^31 - 1 against a brute force
+// that counts multiples of primes found by trial division.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "prime_split.h"
+
+namespace {
+
+bool by_trial_division(int64_t n) {
+    if (n < 2) return false;
+    for (int64_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
+// For 0 <= l <= r: the largest prime with two multiples in [l, r], tried from the top.
+// Two multiples differ by at least p, and two positive ones reach 2p: so p <= r - l, and
+// p <= r / 2 unless 0 is one of them.
+int64_t brute_force(int64_t l, int64_t r) {
+    const int64_t top = l == 0 ? r : std::min(r - l, r / 2);
+    for (int64_t p = top; p >= 2; --p) {
+        const int64_t multiples = r / p - (l + p - 1) / p + 1;
+        if (multiples >= 2 && by_trial_division(p)) return p;
+    }
+    return -1;
+}
+
+class SplitQuery : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { cross_out_composites(); }
+};
+
+TEST_F(SplitQuery, WorkedCases) {
+    struct Case {
+        const char* name;
+        int32_t l, r, want;
+    };
+    const Case cases[] = {
+        {"2 and 4", 1, 4, 2},
+        {"no prime has two multiples in [1, 3]", 1, 3, -1},
+        {"5 and 10", 5, 10, 5},
+        {"3 has 9 and 12, larger primes one multiple", 8, 14, 3},
+        {"a range of one number", 10, 10, -1},
+        {"l above r", 11, 10, -1},
+        {"l above r, both large", 2'000'000'000, 1'999'999'999, -1},
+        {"0 is a multiple: largest prime not above r", 0, 10, 7},
+        {"negative l", -5, 2, 2},
+        {"r = 1", -10, 1, -1},
+        {"r = 0", -10, 0, -1},
+        {"negative r", -10, -3, -1},
+        {"0 and 2", 0, 2, 2},
+        {"prime above the table", 1'000'000'000, 2'000'000'000, 666'666'653},
+        {"half of 2e9", 1, 2'000'000'000, 999'999'937},
+        {"the old limit", 2'147'395'599, 2'147'395'599, -1},
+        {"r = 2^31 - 1, a prime", 0, INT_MAX, INT_MAX},
+        {"whole 32-bit range", INT_MIN, INT_MAX, INT_MAX},
+        {"both ends at the minimum", INT_MIN, INT_MIN, -1},
+        {"one below the top, r = 2^31 - 1", INT_MAX - 1, INT_MAX, -1},
+        {"half of 2^31 - 1", 1, INT_MAX, 1'073'741'789},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(largest_split_prime(c.l, c.r), c.want) << c.name << ": l = " << c.l << ", r = " << c.r;
+    }
+}
+
+TEST_F(SplitQuery, EverySmallRangeInOneRun) {
+    std::ostringstream input, want;
+    int count = 0;
+    for (int r = 0; r <= 300; ++r) {
+        for (int l = 0; l <= r; ++l) {
+            input << l << ' ' << r << '\n';
+            want << brute_force(l, r) << '\n';
+            ++count;
+        }
+    }
+    std::istringstream in(std::to_string(count) + "\n" + input.str());
+    std::ostringstream out, err;
+    EXPECT_EQ(answer_queries(in, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    std::istringstream got_lines(out.str()), want_lines(want.str()), queries(input.str());
+    std::string got_line, want_line, query;
+    while (std::getline(want_lines, want_line)) {
+        std::getline(queries, query);
+        ASSERT_TRUE(std::getline(got_lines, got_line)) << "no answer for l r = " << query;
+        ASSERT_EQ(got_line, want_line) << "l r = " << query;
+    }
+    EXPECT_FALSE(std::getline(got_lines, got_line)) << "extra output: " << got_line;
+}
+
+TEST_F(SplitQuery, NarrowRangesUpToTheTopOfTheRange) {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (int64_t r : {int64_t{INT_MAX}, int64_t{INT_MAX} - 1, int64_t{2'147'395'599}, int64_t{2'147'395'600},
+                      int64_t{2'000'000'000}, int64_t{table_limit} + 1, int64_t{46'337} * 46'337}) {
+        for (int64_t width : {0, 1, 2, 3, 10, 97, 1'000, 5'000}) ranges.emplace_back(r - width, r);
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        const int64_t r = table_limit + random() % (INT_MAX - table_limit + 1u);
+        ranges.emplace_back(r - random() % 3'000, r);
+    }
+    for (auto [l, r] : ranges) {
+        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(l), static_cast<int32_t>(r)), brute_force(l, r))
+            << "l = " << l << ", r = " << r;
+    }
+}
+
+TEST_F(SplitQuery, FromZeroItIsTheLargestPrimeNotAboveR) {
+    std::mt19937 random(11);
+    for (int i = 0; i < 100; ++i) {
+        const auto r = static_cast<int32_t>(2 + random() % (INT_MAX - 1u));
+        ASSERT_EQ(largest_split_prime(0, r), brute_force(0, r)) << "r = " << r;
+        ASSERT_EQ(largest_split_prime(-static_cast<int32_t>(random() % 1000), r), brute_force(0, r)) << "r = " << r;
+    }
+}
+
+TEST_F(SplitQuery, AFailedWriteEndsTheRun) {
+    std::istringstream in("3 1 4 5 10 8 14");
+    std::ostream out(nullptr);  // no buffer: every write fails
+    std::ostringstream err;
+    EXPECT_EQ(answer_queries(in, out, err), 1);
+    EXPECT_EQ(err.str(), "primesplit: cannot write the answers\n");
+}
+
+}  // namespace
