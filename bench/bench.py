@@ -1,6 +1,6 @@
 """Whole-process timing for the benchmarks: run a command several times on one input
-file, report the median wall time and the peak resident memory (ru_maxrss of the
-child). Every benchmark script imports this and prints markdown table rows."""
+file, report the median wall time and the program's peak resident memory. Every benchmark
+script imports this and prints markdown table rows."""
 import os
 import statistics
 import subprocess
@@ -30,21 +30,26 @@ def data_dir():
 
 
 def run_once(argv, stdin_path=None):
-    """One run: (seconds, peak MiB). The output is discarded; a failure stops the benchmark."""
+    """One run: (seconds, peak MiB of the program itself, through the peak_rss launcher).
+    The output is discarded; a failure stops the benchmark."""
     stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
     try:
         started = time.perf_counter()
-        proc = subprocess.Popen(argv, stdin=stdin, stdout=subprocess.DEVNULL)
-        _, status, usage = os.wait4(proc.pid, 0)
+        proc = subprocess.run([program("peak_rss")] + list(argv), stdin=stdin,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         elapsed = time.perf_counter() - started
     finally:
         if stdin_path:
             stdin.close()
-    code = os.waitstatus_to_exitcode(status)
-    proc.returncode = code
-    if code != 0:
-        sys.exit(f"bench: {' '.join(argv)} ended with status {code}")
-    return elapsed, usage.ru_maxrss / 1024.0
+    if proc.returncode != 0:
+        sys.exit(f"bench: {' '.join(argv)} ended with status {proc.returncode}")
+    return elapsed, peak_mib(proc.stderr)
+
+
+def peak_mib(stderr):
+    """The launcher's report, the last line of the standard error."""
+    last = stderr.decode("latin-1").strip().splitlines()[-1]
+    return int(last.split()[-1]) / 1024.0
 
 
 def measure(argv, stdin_path=None, runs=5):

@@ -8,6 +8,7 @@ flushes (target: at most 2x). Prints a markdown table of medians.
 """
 import os
 import statistics
+import subprocess
 
 from bench import data_dir, program, row, run_once, write_file
 

@@ -2,7 +2,7 @@
 """primesplit beside its baselines, and letterpair on a long word.
 
 (a) T = 0: the prime table alone, beside odd_bit_sieve (fill and sieve an odd-only bit
-    table, nothing else).
+    table, nothing else) and the 32-bit table of primesplit_plain.
 (b) 250 queries l = r = 2147395599 and 250 with l = r near 2*10^9: a single number has no
     split prime, so every query runs its whole walk and scan.
 (c) 100,000 random queries 1 <= l <= r <= 2*10^9.
@@ -47,8 +47,10 @@ def main():
     zero = make("primes_t0.txt", "zero")
     ours, ours_mib = measure([primesplit], zero, runs=9)
     base, base_mib = measure([program("odd_bit_sieve")], zero, runs=9)
+    wide, wide_mib = measure([plain], zero, runs=9)
     row("(a) T = 0", "odd_bit_sieve (baseline)", f"{base:.4f}", f"{base_mib:.1f}", "")
     row("(a) T = 0", "primesplit", f"{ours:.4f}", f"{ours_mib:.1f}", f"{ours / base:.2f}x the baseline")
+    row("(a) T = 0", "primesplit_plain (32-bit table)", f"{wide:.4f}", f"{wide_mib:.1f}", f"{wide / base:.2f}x the baseline")
 
     for label, name, kind, runs in (
         ("(b) 500 single numbers", "primes_single.txt", "single", 5),

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """bichrome_random1 on 100,000 + 100,000 uniform points (bichrome_gen uniform, seed 5489:
 10^7 sampled pairs) beside draw_sum, which makes the same 2·10^7 bounded draws on MT19937
-and sums them; runs alternate so that both see the same machine load. Also
+and sums them; 11 runs each, alternating, so that both see the same machine load. Also
 bichrome_random2 on the same file. Run: bench/run sampling"""
 import os
 import statistics
 
 import bench
 
-RUNS = 7
+RUNS = 11
 
 
 def main():

@@ -18,6 +18,8 @@ SOURCES = {
                       "bichrome_random2"}, "stdin"),
     "letterpair": (["letter_pair/tests/cases.json"], {"letterpair"}, "stdin"),
     "horde_solver": (["monster_solver/tests/cases.json"], {"horde_solver"}, "stdin"),
+    "primesplit": (["prime_split/tests/cases.json"], {"primesplit"}, "stdin"),
+    "testlib_options": (["monster_gen/tests/cases.json"], {"horde_maker"}, "args"),
 }
 MAX_SEED = 4096
 
@@ -56,12 +58,23 @@ def seeds(harness):
                 yield case_input(case, os.path.dirname(path))[:MAX_SEED]
 
 
+def golden_args():
+    """The command lines of the generator's golden cases (one argument per line already)."""
+    folder = os.path.join(ROOT, "monster_gen/tests/testdata/horde_maker")
+    for case in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, case, "args")
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                yield f.read()
+
+
 def main():
     harness, corpus = sys.argv[1], sys.argv[2]
     if harness not in SOURCES:
         sys.exit(f"seed_corpus: no seeds known for harness {harness}")
     os.makedirs(corpus, exist_ok=True)
-    for data in seeds(harness):
+    extra = golden_args() if harness == "testlib_options" else ()
+    for data in [*seeds(harness), *extra]:
         name = hashlib.sha1(data).hexdigest()
         with open(os.path.join(corpus, name), "wb") as f:
             f.write(data)

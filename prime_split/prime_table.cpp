@@ -20,6 +20,9 @@ static void cross_out(uint32_t odd) {
 }
 
 void cross_out_composites() {
+    static bool crossed_out = false;  // once per process, however often a caller asks
+    if (crossed_out) return;
+    crossed_out = true;
     const uint32_t n = table_limit;
     for (uint32_t i = 3; i <= n / i; i += 2) {
         if (!not_crossed_out(i)) continue;

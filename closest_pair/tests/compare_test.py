@@ -150,8 +150,8 @@ class CompareTest(unittest.TestCase):
     def test_exhaustive_skipped_above_the_limit_and_said_so(self):
         r = compare("--exhaustive-limit", "5", SAMPLE)
         self.assertRegex(r.stdout, r"brute\s+skipped: 6 pairs")
-        self.assertRegex(r.stdout, r"taxi\s+skipped: 6 pairs")
-        self.assertIn("bichrome_brute and bichrome_taxi try every pair and are skipped above 5 pairs", r.stdout)
+        self.assertRegex(r.stdout, r"taxi\s+5\s")
+        self.assertIn("bichrome_brute tries every pair and is skipped above 5 pairs", r.stdout)
 
     def test_bad_command_lines(self):
         cases = [

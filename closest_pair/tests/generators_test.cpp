@@ -26,11 +26,6 @@ std::string written(const Instance& instance) {
     return text.str();
 }
 
-// input_from_console on the given text.
-Instance read_back(const std::string& text) {
-    return read_instance(text);
-}
-
 std::string first_lines(const std::string& text, int count) {
     size_t end = 0;
     for (int k = 0; k < count && end != std::string::npos; ++k) {
@@ -176,7 +171,7 @@ TEST(OutputToConsole, GoldenHeadsOfTheGeneratedInstances) {
 TEST(OutputToConsole, ReadsBackAsTheSameCoordinatesIndexedByPosition) {
     std::mt19937_64 engine(golden_seed);
     const Instance generated = generate_antimanhattan_input(engine);
-    const Instance back = read_back(written(generated));
+    const Instance back = read_instance(written(generated));
     for (int set = 0; set < 2; ++set) {
         const PointSet& want = set == 0 ? generated.first : generated.second;
         const PointSet& got = set == 0 ? back.first : back.second;

@@ -42,11 +42,19 @@
 
 namespace testlib_subset {
 
+// A failed check as an exception, for code that runs the subset in-process many times (the
+// fuzzing harness sets throw_on_fail); programs never see it.
+struct failure {
+    std::string message;
+};
+inline bool throw_on_fail = false;
+
 // Ends the run as testlib does on a failed check.
 [[noreturn]] inline void fail(const std::string& message) {
     const size_t first = message.find_first_not_of(' ');
     const size_t last = message.find_last_not_of(' ');
     const std::string trimmed = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
+    if (throw_on_fail) throw failure{trimmed};
     std::cout.flush();
     if (isatty(2)) {
         std::cerr << "\033[0;31mFAIL\033[0m " << trimmed << '\n';

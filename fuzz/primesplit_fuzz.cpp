@@ -1,0 +1,65 @@
+// One input = primesplit's whole standard input: the answers, then either a clean end or
+// one error line. Besides, the first eight bytes taken as a query (l, r): its answer is a
+// prime with two multiples in [l, r], and for r up to 20,000 the largest such prime, as a
+// direct search finds it.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "prime_split.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool trial_prime(int64_t n) {
+    if (n < 2) return false;
+    for (int64_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
+// Two multiples of p in [l, r] (0 is a multiple of every p).
+bool splits(int64_t p, int64_t l, int64_t r) {
+    const int64_t last = r / p * p;  // r >= p >= 2 here, so last >= p
+    return last - p >= l;
+}
+
+void check_query(int32_t l, int32_t r) {
+    const int32_t answer = largest_split_prime(l, r);
+    if (answer != -1) {
+        require(answer >= 2 && answer <= r && trial_prime(answer) && splits(answer, l, r));
+    }
+    if (r >= 2 && r <= 20'000) {
+        int64_t want = -1;
+        for (int64_t p = r; p >= 2 && want == -1; --p) {
+            if (trial_prime(p) && splits(p, l, r)) want = p;
+        }
+        require(answer == want);
+    } else if (r < 2) {
+        require(answer == -1);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out, err;
+    const int status = answer_queries(in, out, err);
+    const std::string message = err.str();
+    require(status == 0 ? message.empty() : message.find('\n') == message.size() - 1);
+
+    if (size >= 8) {
+        int32_t l = 0, r = 0;
+        std::memcpy(&l, data, 4);
+        std::memcpy(&r, data + 4, 4);
+        if (l <= r) check_query(l, r);
+    }
+    return 0;
+}
