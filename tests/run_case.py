@@ -151,10 +151,14 @@ def main():
             print(c["name"], c.get("timeout", 30))
         return 0
     cases = {c["name"]: c for c in table}
-    case = cases[opts.name]
-    base = os.path.dirname(os.path.abspath(opts.cases))
     sanitized = opts.sanitized not in ("0", "", "false", "OFF")
+    return run_and_check(cases[opts.name], os.path.dirname(os.path.abspath(opts.cases)),
+                         opts.bin_dir, sanitized)
 
+
+def run_and_check(case, base, bin_dir, sanitized=False):
+    """Runs one case (files relative to `base`) and prints its verdict: 0 pass, 1 fail,
+    SKIP when it cannot run in this build."""
     limit = case.get("limit_as_mib")
     if limit is not None and sanitized:
         print("skipped: an address-space limit does not fit a sanitizer build")
@@ -167,7 +171,7 @@ def main():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
     data = case_input(case, base)
-    program = os.path.join(opts.bin_dir, case["program"])
+    program = os.path.join(bin_dir, case["program"])
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)
     started = time.monotonic()

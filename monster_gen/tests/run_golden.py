@@ -10,7 +10,6 @@ The program runs with no standard input. Exit status: 0 pass, 1 fail.
 """
 import argparse
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
@@ -35,24 +34,16 @@ def main():
         args.pop()
     exit_text = read(opts.case_dir, "exit").decode().strip()
     stderr = read(opts.case_dir, "stderr").decode("latin-1")
-    case = {"stdout_file": "stdout", "exit": "abort" if exit_text == "abort" else int(exit_text)}
+    case = {
+        "name": os.path.basename(os.path.normpath(opts.case_dir)),
+        "program": opts.program,
+        "args": [a.decode("latin-1") for a in args],
+        "stdout_file": "stdout",
+        "exit": "abort" if exit_text == "abort" else int(exit_text),
+        "timeout": 60,
+    }
     case["stderr_contains" if exit_text == "abort" else "stderr"] = stderr
-
-    def no_core():
-        import resource
-        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-
-    argv = [os.path.join(opts.bin_dir, opts.program)] + args
-    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, timeout=60, preexec_fn=no_core)
-    problems = run_case.check(case, opts.case_dir, proc.stdout, proc.stderr, proc.returncode)
-    name = os.path.basename(os.path.normpath(opts.case_dir))
-    if problems:
-        print(f"FAIL {name}: {opts.program} {b' '.join(args)!r}")
-        for p in problems:
-            print("  " + p)
-        return 1
-    print(f"ok {name}")
-    return 0
+    return run_case.run_and_check(case, opts.case_dir, opts.bin_dir)
 
 
 if __name__ == "__main__":
