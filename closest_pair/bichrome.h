@@ -43,7 +43,12 @@ Instance input_from_console();
 
 // Squared Euclidean and Manhattan distances, in 64-bit arithmetic that wraps rather
 // than overflows when the coordinates are far beyond the tool's range.
-int64_t dist2(const Point& p, const Point& q);
+// dist2 is defined here so that the solvers' inner loops can inline it.
+inline int64_t dist2(const Point& p, const Point& q) {
+    const uint64_t dx = static_cast<uint64_t>(p.x) - static_cast<uint64_t>(q.x);
+    const uint64_t dy = static_cast<uint64_t>(p.y) - static_cast<uint64_t>(q.y);
+    return static_cast<int64_t>(dx * dx + dy * dy);
+}
 int64_t manhattan(const Point& p, const Point& q);
 
 // Exhaustive baselines: every pair, the first met among equally close ones.

@@ -3,14 +3,8 @@
 // O(1) extra memory. They are the exact references the other solvers are checked against.
 #include "bichrome.h"
 
-// Differences, squares and sums wrap modulo 2^64 instead of overflowing; inside the
-// tool's coordinate range (|x|, |y| <= 10^9) nothing wraps.
-int64_t dist2(const Point& p, const Point& q) {
-    const uint64_t dx = static_cast<uint64_t>(p.x) - static_cast<uint64_t>(q.x);
-    const uint64_t dy = static_cast<uint64_t>(p.y) - static_cast<uint64_t>(q.y);
-    return static_cast<int64_t>(dx * dx + dy * dy);
-}
-
+// Differences, sums and absolute values wrap modulo 2^64 instead of overflowing; inside
+// the tool's coordinate range (|x|, |y| <= 10^9) nothing wraps.
 int64_t manhattan(const Point& p, const Point& q) {
     const uint64_t dx = static_cast<uint64_t>(p.x) - static_cast<uint64_t>(q.x);
     const uint64_t dy = static_cast<uint64_t>(p.y) - static_cast<uint64_t>(q.y);
