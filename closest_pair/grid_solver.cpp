@@ -91,10 +91,14 @@ public:
             sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
             std::sort(sorted_.begin(), sorted_.end(), before);
         } else {
+            // Only the part of the run after the tail's first entry moves (none of it when
+            // points arrive in order, or all at one place).
             std::sort(tail_.begin(), tail_.end(), before);
-            merged_.resize(sorted_.size() + tail_.size());
-            std::merge(sorted_.begin(), sorted_.end(), tail_.begin(), tail_.end(), merged_.begin(), before);
-            sorted_.swap(merged_);
+            const auto from = std::upper_bound(sorted_.begin(), sorted_.end(), tail_.front(), before);
+            merged_.assign(from, sorted_.end());
+            const ptrdiff_t start = from - sorted_.begin();
+            sorted_.resize(sorted_.size() + tail_.size());
+            std::merge(merged_.begin(), merged_.end(), tail_.begin(), tail_.end(), sorted_.begin() + start, before);
         }
         tail_.clear();
     }
@@ -199,7 +203,7 @@ private:
 
     std::vector<Entry> sorted_;
     std::vector<Entry> tail_;
-    std::vector<Entry> merged_;  // the previous run, kept as room for the next merge
+    std::vector<Entry> merged_;  // room for the part of the run that a merge moves
     int axis_ = 0;
     int64_t low_[2] = {0, 0};
     int64_t high_[2] = {0, 0};
