@@ -263,7 +263,8 @@ public:
 
     // The position of the nearest filed point strictly closer than the radius to `p`,
     // whose cell is `c`; the first one in visiting order among equally near ones.
-    Position find_nearest(const Point& p, Cell c) const {
+    // Crowded cells searched into may grow their trees.
+    Position find_nearest(const Point& p, Cell c) {
         int64_t bound = radius2_;
         Position result = no_position;
         for (uint64_t dx = -1; dx != 2; ++dx) {
@@ -325,11 +326,16 @@ private:
     static constexpr uint32_t in_tree = 0;
     static constexpr uint32_t in_strip = 1;
 
-    // A crowded cell: the root of its tree and the range of its points on both axes.
+    // A crowded cell: the root of its tree, the range of its points on both axes, and the
+    // points not yet in the tree, a list in ascending position through `next_` (they go
+    // in when a search first needs them, so cells that no search reaches into cost no
+    // tree building).
     struct Tree {
         Position root;
         int64_t low[2];
         int64_t high[2];
+        Position waiting_first = no_position;
+        Position waiting_last = no_position;
     };
 
     // The tree node of the point at the same position: its coordinates, its children
@@ -370,11 +376,11 @@ private:
                           : 0;
     }
 
-    // Adds position k, the largest so far, to a crowded cell's tree: it descends from
-    // the root and becomes a leaf, splitting the longer side of the box that the range
-    // of the cell and the splits above it leave. Points arrive in ascending position (in
-    // shuffled order, so the tree has logarithmic depth in expectation), and every node
-    // holds a smaller position than the nodes below it.
+    // Adds position k, larger than any in the tree, to a crowded cell's tree: it descends
+    // from the root and becomes a leaf, splitting the longer side of the box that the
+    // range of the cell and the splits above it leave. Points go in by ascending position
+    // (in shuffled order, so the tree has logarithmic depth in expectation), and every
+    // node holds a smaller position than the nodes below it.
     void insert(Tree& tree, Position k) {
         const Point& p = points_[k];
         const int64_t at[2] = {p.x, p.y};
@@ -399,18 +405,35 @@ private:
         *link = k;
     }
 
+    // Puts position k, the largest so far, on a crowded cell's waiting list.
+    void wait(Tree& tree, Position k) {
+        const Point& p = points_[k];
+        tree.low[0] = std::min(tree.low[0], p.x);
+        tree.low[1] = std::min(tree.low[1], p.y);
+        tree.high[0] = std::max(tree.high[0], p.x);
+        tree.high[1] = std::max(tree.high[1], p.y);
+        next_[k] = no_position;
+        (tree.waiting_last == no_position ? tree.waiting_first : next_[tree.waiting_last]) = k;
+        tree.waiting_last = k;
+    }
+
     // Lowers `bound` to the least squared distance below it in a crowded cell, with
     // `result` its smallest position, if there is such a point: what a scan of the cell
     // in position order with strict comparison finds. The search descends towards `p`
     // and returns to a subtree skipped on the way only while the gaps to it could still
     // give a nearer point, or an equally near one of smaller position (every position in
     // a subtree is at least its root's).
-    void search(const Tree& tree, const Point& p, int64_t& bound, Position& result) const {
+    void search(Tree& tree, const Point& p, int64_t& bound, Position& result) {
         const int64_t q[2] = {p.x, p.y};
-        const Pending whole{tree.root, {gap2(q[0], tree.low[0], tree.high[0]), gap2(q[1], tree.low[1], tree.high[1])}};
-        if (static_cast<int64_t>(whole.gap2[0] + whole.gap2[1]) >= bound) {
+        const uint64_t range_gap2[2] = {gap2(q[0], tree.low[0], tree.high[0]), gap2(q[1], tree.low[1], tree.high[1])};
+        if (static_cast<int64_t>(range_gap2[0] + range_gap2[1]) >= bound) {
             return;
         }
+        for (Position k = tree.waiting_first; k != no_position; k = next_[k]) {
+            insert(tree, k);
+        }
+        tree.waiting_first = tree.waiting_last = no_position;
+        const Pending whole{tree.root, {range_gap2[0], range_gap2[1]}};
         int64_t best = bound;
         Position best_position = no_position;
         const auto worth = [&](const uint64_t g[2], Position root) {
@@ -517,7 +540,7 @@ private:
                 if ((slot.size - crowded) % 2 == in_strip) {
                     strips_[number].add(points_[k], k, merge);
                 } else {
-                    insert(trees_[number], k);
+                    wait(trees_[number], k);
                 }
                 return;
             }
@@ -617,7 +640,7 @@ private:
     std::unique_ptr<uint8_t[]> filter_;
     std::vector<Tree> trees_;
     std::vector<StripIndex> strips_;
-    mutable std::vector<Pending> pending_;  // a search's subtrees still to visit
+    std::vector<Pending> pending_;  // a search's subtrees still to visit
     size_t mask_ = 0;
     size_t filter_mask_ = 0;
     size_t keys_ = 0;
