@@ -2,8 +2,9 @@
 // sets are added in shuffled order (MT19937, seed 0), one of each per round, into one hash
 // grid per set whose cell side is the square root of the best squared distance so far;
 // each new point searches the 3 x 3 cells around it in the other set's grid, and both
-// grids are re-filed after every round that lowered the best. Expected O(n) on spread-out
-// input. Cells that fill up are searched through an index along their longer spread, so
+// grids are re-filed after every round that lowered the best (unless no point changes
+// cell). Expected O(n) on spread-out input. Cells that fill up are searched through an
+// index (points sorted along a narrow strip, else a 2-d tree grown in arrival order), so
 // crowded cells cost a walk near the query instead of a full scan (a set spread evenly
 // around the other at one distance still makes it |A|·|B|). Verified against a plain
 // unordered_map implementation of the same method (identical pair, indices included) and
@@ -51,7 +52,8 @@ uint64_t key_of(Cell c, uint64_t dx, uint64_t dy) {
     return (static_cast<uint64_t>(c.x) + dx) * static_cast<uint64_t>(max_value) + (static_cast<uint64_t>(c.y) + dy);
 }
 
-// A crowded cell's points ordered along one axis, the one along which they spread more:
+// A crowded cell whose points lie along a narrow strip, ordered along the axis along
+// which they spread more:
 // a sorted run and a short tail of later additions in arrival order, merged into the run
 // once it outgrows the square root of the run, plus the range of all of them on both
 // axes. A search scans the tail, then walks outward from the query's place on the axis in
@@ -59,7 +61,7 @@ uint64_t key_of(Cell c, uint64_t dx, uint64_t dy) {
 // distance to the range on the other axis alone cannot beat the best found; it returns
 // the least (squared distance, position), which is what a scan of the cell in position
 // order with strict comparison returns.
-class CellIndex {
+class StripIndex {
 public:
     struct Entry {
         int64_t at[2];  // x, y
@@ -89,11 +91,14 @@ public:
             sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
             std::sort(sorted_.begin(), sorted_.end(), before);
         } else {
+            // Only the part of the run after the tail's first entry moves (none of it when
+            // points arrive in order, or all at one place).
             std::sort(tail_.begin(), tail_.end(), before);
-            const size_t middle = sorted_.size();
-            sorted_.insert(sorted_.end(), tail_.begin(), tail_.end());
-            std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<ptrdiff_t>(middle), sorted_.end(),
-                               before);
+            const auto from = std::upper_bound(sorted_.begin(), sorted_.end(), tail_.front(), before);
+            merged_.assign(from, sorted_.end());
+            const ptrdiff_t start = from - sorted_.begin();
+            sorted_.resize(sorted_.size() + tail_.size());
+            std::merge(merged_.begin(), merged_.end(), tail_.begin(), tail_.end(), sorted_.begin() + start, before);
         }
         tail_.clear();
     }
@@ -102,6 +107,9 @@ public:
     // position, if the cell holds such a point.
     void search(const Point& p, int64_t& bound, Position& result) const {
         const int64_t q[2] = {p.x, p.y};
+        if (static_cast<int64_t>(gap2(q[0], 0) + gap2(q[1], 1)) >= bound) {
+            return;  // the whole range is too far
+        }
         int64_t best = bound;
         Position best_position = no_position;
         const auto consider = [&](const Entry& e) {
@@ -123,8 +131,7 @@ public:
         }
         const int axis = axis_;
         const int64_t u = q[axis];
-        const auto first_after = std::lower_bound(sorted_.begin(), sorted_.end(), u,
-                                                  [axis](const Entry& e, int64_t v) { return e.at[axis] < v; });
+        const auto first_after = sorted_.begin() + static_cast<ptrdiff_t>(first_not_before(u));
         for (auto it = first_after; it != sorted_.end(); ++it) {
             if (!worth(static_cast<uint64_t>(it->at[axis]) - static_cast<uint64_t>(u))) {
                 break;
@@ -145,6 +152,42 @@ public:
     }
 
 private:
+    // The index of the first entry of the run not before u along the axis: guessed from
+    // u's place in the range (strips are mostly even), then found by steps doubling away
+    // from the guess and a binary search within the last step.
+    size_t first_not_before(int64_t u) const {
+        const size_t n = sorted_.size();
+        const int axis = axis_;
+        const auto before = [axis](const Entry& e, int64_t v) { return e.at[axis] < v; };
+        size_t guess = 0;
+        if (u > high_[axis]) {
+            guess = n;
+        } else if (u > low_[axis]) {
+            const double share = static_cast<double>(static_cast<uint64_t>(u) - static_cast<uint64_t>(low_[axis])) /
+                                 static_cast<double>(spread(axis));
+            guess = std::min(n, static_cast<size_t>(share * static_cast<double>(n)));
+        }
+        const auto at = [this](size_t i) { return sorted_.begin() + static_cast<ptrdiff_t>(i); };
+        size_t low = 0, high = guess;  // the answer lies in [low, high]
+        if (guess < n && before(sorted_[guess], u)) {
+            low = guess + 1;
+            size_t step = 1;
+            while (low + step - 1 < n && before(sorted_[low + step - 1], u)) {
+                low += step;
+                step *= 2;
+            }
+            high = std::min(n, low + step - 1);
+        } else {
+            size_t step = 1;
+            while (high >= step && !before(sorted_[high - step], u)) {
+                high -= step;
+                step *= 2;
+            }
+            low = high >= step ? high - step + 1 : 0;
+        }
+        return static_cast<size_t>(std::lower_bound(at(low), at(high), u, before) - sorted_.begin());
+    }
+
     uint64_t spread(int axis) const {
         return static_cast<uint64_t>(high_[axis]) - static_cast<uint64_t>(low_[axis]);
     }
@@ -160,6 +203,7 @@ private:
 
     std::vector<Entry> sorted_;
     std::vector<Entry> tail_;
+    std::vector<Entry> merged_;  // room for the part of the run that a merge moves
     int axis_ = 0;
     int64_t low_[2] = {0, 0};
     int64_t high_[2] = {0, 0};
@@ -168,7 +212,8 @@ private:
 // The grid of one point set: an open-addressing map (linear probing, at most half full)
 // from cell key to the cell's points. A cell of few points keeps them as a circular chain
 // of positions through `next_`, ascending from the one after the slot's `last`; once a
-// cell reaches `crowded` points it gets a CellIndex instead, so that searches in cells
+// cell reaches `crowded` points they move into a StripIndex if they lie along a narrow
+// strip, else into a 2-d tree of the cell (see `insert`), so that searches in cells
 // packed with points need not measure them all. On spread-out input nearly every cell a
 // search visits is empty, so a bit filter with eight bits per slot, small enough to stay
 // in cache, answers most look-ups before the map is read: a clear bit means the key is
@@ -180,6 +225,7 @@ public:
     explicit TwoClosestPoints(PointSet shuffled)
         : points_(std::move(shuffled)),
           next_(std::make_unique_for_overwrite<Position[]>(points_.size())),
+          nodes_(std::make_unique_for_overwrite<Node[]>(points_.size())),
           slots_(std::make_unique_for_overwrite<Slot[]>(table_size(points_.size()))),
           filter_(std::make_unique_for_overwrite<uint8_t[]>(table_size(points_.size()))) {
         if (points_.size() >= no_position) {
@@ -217,7 +263,8 @@ public:
 
     // The position of the nearest filed point strictly closer than the radius to `p`,
     // whose cell is `c`; the first one in visiting order among equally near ones.
-    Position find_nearest(const Point& p, Cell c) const {
+    // Crowded cells searched into may grow their trees.
+    Position find_nearest(const Point& p, Cell c) {
         int64_t bound = radius2_;
         Position result = no_position;
         for (uint64_t dx = -1; dx != 2; ++dx) {
@@ -227,7 +274,12 @@ public:
                     continue;
                 }
                 if (slot->size >= crowded) {
-                    indexes_[slot->size - crowded].search(p, bound, result);
+                    const uint32_t number = (slot->size - crowded) / 2;
+                    if ((slot->size - crowded) % 2 == in_strip) {
+                        strips_[number].search(p, bound, result);
+                    } else {
+                        search(trees_[number], p, bound, result);
+                    }
                     continue;
                 }
                 for (Position k = next_[slot->last];; k = next_[k]) {
@@ -245,11 +297,22 @@ public:
         return result;
     }
 
+    // Re-files every point under a new radius, unless no point changes its cell (a crowd
+    // that fills one cell whatever the side), in which case everything filed stays as a
+    // re-filing would make it.
     void rebuild(int64_t radius2) {
+        const long double side = cell_side(radius2);
+        bool moved = false;
+        for (Position k = 0; k < filed_ && !moved; ++k) {
+            const Cell before = cell_at(points_[k], side_), after = cell_at(points_[k], side);
+            moved = before.x != after.x || before.y != after.y;
+        }
         radius2_ = radius2;
-        side_ = cell_side(radius2);
-        clear(table_size(filed_));
-        file_all();
+        side_ = side;
+        if (moved) {
+            clear(table_size(filed_));
+            file_all();
+        }
     }
 
 private:
@@ -258,8 +321,164 @@ private:
     struct Slot {
         uint64_t key;
         Position last;  // no_position: the slot is free
-        uint32_t size;  // below `crowded`: points in the chain; else crowded + index number
+        uint32_t size;  // below `crowded`: points in the chain; else crowded + 2 * number + kind
     };
+    static constexpr uint32_t in_tree = 0;
+    static constexpr uint32_t in_strip = 1;
+
+    // A crowded cell: the root of its tree, the range of its points on both axes, and the
+    // points not yet in the tree, a list in ascending position through `next_` (they go
+    // in when a search first needs them, so cells that no search reaches into cost no
+    // tree building).
+    struct Tree {
+        Position root;
+        int64_t low[2];
+        int64_t high[2];
+        Position waiting_first = no_position;
+        Position waiting_last = no_position;
+    };
+
+    // The tree node of the point at the same position: its coordinates, its children
+    // (smaller and larger along `axis`) and the axis it splits.
+    struct Node {
+        int64_t at[2];
+        Position child[2];
+        uint32_t axis;
+    };
+
+    // A subtree still to search, with the squared gaps to it on both axes.
+    struct Pending {
+        Position node;
+        uint64_t gap2[2];
+    };
+
+    // Equal coordinates on a node's axis are ordered by a scramble of the positions, so
+    // that many coinciding points or a line along the other axis still make a tree of
+    // logarithmic depth.
+    static uint32_t tie(Position k) { return k * 0x9E3779B1u; }
+
+    static uint64_t square(uint64_t v) { return v * v; }
+
+    // Starts loading both children of a node, one of which the walk visits next.
+    void prefetch_children(const Node& node) const {
+        for (const Position child : node.child) {
+            if (child != no_position) {
+                __builtin_prefetch(&nodes_[child]);
+            }
+        }
+    }
+
+    // The squared distance from v to [low, high] (0 inside); wraps like dist2 far
+    // outside the tool's range.
+    static uint64_t gap2(int64_t v, int64_t low, int64_t high) {
+        return v < low    ? square(static_cast<uint64_t>(low) - static_cast<uint64_t>(v))
+               : v > high ? square(static_cast<uint64_t>(v) - static_cast<uint64_t>(high))
+                          : 0;
+    }
+
+    // Adds position k, larger than any in the tree, to a crowded cell's tree: it descends
+    // from the root and becomes a leaf, splitting the longer side of the box that the
+    // range of the cell and the splits above it leave. Points go in by ascending position
+    // (in shuffled order, so the tree has logarithmic depth in expectation), and every
+    // node holds a smaller position than the nodes below it.
+    void insert(Tree& tree, Position k) {
+        const Point& p = points_[k];
+        const int64_t at[2] = {p.x, p.y};
+        for (int axis = 0; axis < 2; ++axis) {
+            tree.low[axis] = std::min(tree.low[axis], at[axis]);
+            tree.high[axis] = std::max(tree.high[axis], at[axis]);
+        }
+        int64_t low[2] = {tree.low[0], tree.low[1]};
+        int64_t high[2] = {tree.high[0], tree.high[1]};
+        Position* link = &tree.root;
+        while (*link != no_position) {
+            Node& node = nodes_[*link];
+            prefetch_children(node);
+            const uint32_t axis = node.axis;
+            const bool larger = at[axis] > node.at[axis] || (at[axis] == node.at[axis] && tie(k) >= tie(*link));
+            (larger ? low : high)[axis] = node.at[axis];
+            link = &node.child[larger];
+        }
+        const uint64_t wide[2] = {static_cast<uint64_t>(high[0]) - static_cast<uint64_t>(low[0]),
+                                  static_cast<uint64_t>(high[1]) - static_cast<uint64_t>(low[1])};
+        nodes_[k] = {{at[0], at[1]}, {no_position, no_position}, wide[1] > wide[0] ? 1u : 0u};
+        *link = k;
+    }
+
+    // Puts position k, the largest so far, on a crowded cell's waiting list.
+    void wait(Tree& tree, Position k) {
+        const Point& p = points_[k];
+        tree.low[0] = std::min(tree.low[0], p.x);
+        tree.low[1] = std::min(tree.low[1], p.y);
+        tree.high[0] = std::max(tree.high[0], p.x);
+        tree.high[1] = std::max(tree.high[1], p.y);
+        next_[k] = no_position;
+        (tree.waiting_last == no_position ? tree.waiting_first : next_[tree.waiting_last]) = k;
+        tree.waiting_last = k;
+    }
+
+    // Lowers `bound` to the least squared distance below it in a crowded cell, with
+    // `result` its smallest position, if there is such a point: what a scan of the cell
+    // in position order with strict comparison finds. The search descends towards `p`
+    // and returns to a subtree skipped on the way only while the gaps to it could still
+    // give a nearer point, or an equally near one of smaller position (every position in
+    // a subtree is at least its root's).
+    void search(Tree& tree, const Point& p, int64_t& bound, Position& result) {
+        const int64_t q[2] = {p.x, p.y};
+        const uint64_t range_gap2[2] = {gap2(q[0], tree.low[0], tree.high[0]), gap2(q[1], tree.low[1], tree.high[1])};
+        if (static_cast<int64_t>(range_gap2[0] + range_gap2[1]) >= bound) {
+            return;
+        }
+        for (Position k = tree.waiting_first; k != no_position; k = next_[k]) {
+            insert(tree, k);
+        }
+        tree.waiting_first = tree.waiting_last = no_position;
+        const Pending whole{tree.root, {range_gap2[0], range_gap2[1]}};
+        int64_t best = bound;
+        Position best_position = no_position;
+        const auto worth = [&](const uint64_t g[2], Position root) {
+            const int64_t lower = static_cast<int64_t>(g[0] + g[1]);
+            return lower < best || (lower == best && best_position != no_position && root < best_position);
+        };
+        pending_.clear();
+        pending_.push_back(whole);
+        while (!pending_.empty()) {
+            const Pending next = pending_.back();
+            pending_.pop_back();
+            if (!worth(next.gap2, next.node)) {
+                continue;
+            }
+            for (Position k = next.node; k != no_position;) {
+                const Node& node = nodes_[k];
+                prefetch_children(node);
+                const int64_t d = dist2({node.at[0], node.at[1], 0}, p);
+                if (d < best || (d == best && best_position != no_position && k < best_position)) {
+                    best = d;
+                    best_position = k;
+                }
+                const uint32_t axis = node.axis;
+                const bool larger = q[axis] >= node.at[axis];
+                const Position far = node.child[!larger];
+                if (far != no_position) {
+                    Pending skipped = next;
+                    skipped.gap2[axis] = square(larger ? static_cast<uint64_t>(q[axis]) - static_cast<uint64_t>(node.at[axis])
+                                                       : static_cast<uint64_t>(node.at[axis]) - static_cast<uint64_t>(q[axis]));
+                    skipped.node = far;
+                    if (worth(skipped.gap2, far)) {
+                        pending_.push_back(skipped);
+                    }
+                }
+                k = node.child[larger];
+                if (k != no_position && !worth(next.gap2, k)) {
+                    break;
+                }
+            }
+        }
+        if (best_position != no_position) {
+            bound = best;
+            result = best_position;
+        }
+    }
 
     static size_t table_size(size_t points) {
         size_t capacity = 16;
@@ -299,8 +518,9 @@ private:
         }
     }
 
-    // Files position k under `key`. Crowded cells merge their index's tail as it grows,
-    // unless `merge` is off (a re-filing of every point, which settles them all at the end).
+    // Files position k, the largest so far, under `key`. Strips merge their tail as it
+    // grows, unless `merge` is off (a re-filing of every point, which settles them all at
+    // the end).
     void file(Position k, uint64_t key, bool merge) {
         const size_t h = bucket_of(key);
         filter_[(h & filter_mask_) / 8] |= static_cast<uint8_t>(1u << (h % 8));
@@ -316,7 +536,12 @@ private:
                 continue;
             }
             if (slot.size >= crowded) {
-                indexes_[slot.size - crowded].add(points_[k], k, merge);
+                const uint32_t number = (slot.size - crowded) / 2;
+                if ((slot.size - crowded) % 2 == in_strip) {
+                    strips_[number].add(points_[k], k, merge);
+                } else {
+                    wait(trees_[number], k);
+                }
                 return;
             }
             next_[k] = next_[slot.last];
@@ -329,17 +554,42 @@ private:
         }
     }
 
-    // Moves a cell's chain into a new CellIndex.
+    // Moves a cell's chain into a new index: a StripIndex if its range is at least 16
+    // times as long one way as the other, else a tree whose box starts as that range.
     void index_cell(Slot& slot) {
-        CellIndex& index = indexes_.emplace_back();
+        const Point& first = points_[slot.last];
+        Tree tree{no_position, {first.x, first.y}, {first.x, first.y}};
         for (Position k = next_[slot.last];; k = next_[k]) {
-            index.add(points_[k], k, false);
+            tree.low[0] = std::min(tree.low[0], points_[k].x);
+            tree.low[1] = std::min(tree.low[1], points_[k].y);
+            tree.high[0] = std::max(tree.high[0], points_[k].x);
+            tree.high[1] = std::max(tree.high[1], points_[k].y);
             if (k == slot.last) {
                 break;
             }
         }
-        index.settle();
-        slot.size = crowded + static_cast<uint32_t>(indexes_.size() - 1);
+        const uint64_t wide[2] = {static_cast<uint64_t>(tree.high[0]) - static_cast<uint64_t>(tree.low[0]),
+                                  static_cast<uint64_t>(tree.high[1]) - static_cast<uint64_t>(tree.low[1])};
+        if (wide[0] / 16 >= wide[1] || wide[1] / 16 >= wide[0]) {
+            StripIndex& index = strips_.emplace_back();
+            for (Position k = next_[slot.last];; k = next_[k]) {
+                index.add(points_[k], k, false);
+                if (k == slot.last) {
+                    break;
+                }
+            }
+            index.settle();
+            slot.size = crowded + 2 * static_cast<uint32_t>(strips_.size() - 1) + in_strip;
+            return;
+        }
+        for (Position k = next_[slot.last];; k = next_[k]) {
+            insert(tree, k);
+            if (k == slot.last) {
+                break;
+            }
+        }
+        trees_.push_back(tree);
+        slot.size = crowded + 2 * static_cast<uint32_t>(trees_.size() - 1) + in_tree;
     }
 
     // Re-files every filed point; keys are computed a few points ahead so that their
@@ -364,12 +614,12 @@ private:
             }
             file(k, key, false);
         }
-        for (CellIndex& index : indexes_) {
+        for (StripIndex& index : strips_) {
             index.settle();
         }
     }
 
-    // Empties the map, the filter and the crowded cells' indexes and sets their size:
+    // Empties the map, the filter and the crowded cells' trees and sets their size:
     // `capacity` slots, and 8 * `capacity` filter bits.
     void clear(size_t capacity) {
         mask_ = capacity - 1;
@@ -379,14 +629,18 @@ private:
             slots_[i].last = no_position;
         }
         std::fill_n(filter_.get(), capacity, uint8_t{0});
-        indexes_.clear();
+        trees_.clear();
+        strips_.clear();
     }
 
     PointSet points_;
     std::unique_ptr<Position[]> next_;
+    std::unique_ptr<Node[]> nodes_;  // touched only for points in crowded cells
     std::unique_ptr<Slot[]> slots_;
     std::unique_ptr<uint8_t[]> filter_;
-    std::vector<CellIndex> indexes_;
+    std::vector<Tree> trees_;
+    std::vector<StripIndex> strips_;
+    std::vector<Pending> pending_;  // a search's subtrees still to visit
     size_t mask_ = 0;
     size_t filter_mask_ = 0;
     size_t keys_ = 0;

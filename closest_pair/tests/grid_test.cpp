@@ -204,6 +204,27 @@ const struct {
          }
          return in;
      }},
+    {"crowds of equally distant points",
+     [](Engine& e) {
+         // Copies of the 12 lattice points at distance 5 around a few centres, and the
+         // centres themselves, so that crowded cells hold many equally near points.
+         static const int64_t ring[12][2] = {{5, 0}, {-5, 0}, {0, 5},   {0, -5}, {3, 4},   {-3, 4},
+                                             {3, -4}, {-3, -4}, {4, 3}, {-4, 3}, {4, -3}, {-4, -3}};
+         Instance in;
+         const int64_t centres = between(e, 1, 3), spacing = between(e, 0, 12);
+         const int64_t n = between(e, 30, 160), m = between(e, 1, 40);
+         for (int64_t i = 0; i < n; ++i) {
+             const int64_t c = between(e, 0, centres - 1) * spacing;
+             const auto& r = ring[static_cast<size_t>(between(e, 0, 11))];
+             in.first.push_back({c + r[0], c + r[1], i});
+         }
+         for (int64_t i = 0; i < m; ++i) {
+             const int64_t c = between(e, 0, centres - 1) * spacing;
+             in.second.push_back({c, c, i});
+         }
+         if (between(e, 0, 1)) std::swap(in.first, in.second);
+         return in;
+     }},
     {"many copies of few points",
      [](Engine& e) {
          std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, 3)));
@@ -280,11 +301,18 @@ TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
         upright_b.push_back({1'000'000, -4'000'000 + 2000 * i + 1000, i});
     }
     const PointSet spread = uniform(4000, 100'000'000);
+    PointSet band_a, band_b;  // thin, but not thin enough to be sorted along one axis
+    for (int64_t i = 0; i < 4000; ++i) {
+        band_a.push_back({between(engine, -1'000'000, 1'000'000), between(engine, 0, 100'000), i});
+        band_b.push_back({between(engine, -1'000'000, 1'000'000), between(engine, 150'000, 250'000), i});
+    }
     const struct {
         const char* name;
         PointSet first, second;
     } cases[] = {
+        {"uniform", spread, uniform(4000, 100'000'000)},
         {"two lines", line_a, line_b},
+        {"two bands", band_a, band_b},
         {"two upright lines", upright_a, upright_b},
         {"box next to a point", spread, box(4000, spread[0].x + 1, spread[0].y + 1)},
         {"box far from every point", spread, box(4000, 500'000'000, 500'000'000)},
@@ -293,6 +321,15 @@ TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
     for (const auto& c : cases) {
         EXPECT_EQ(solve_fast(c.first, c.second), reference_solve(c.first, c.second)) << c.name;
         EXPECT_EQ(solve_fast(c.second, c.first), reference_solve(c.second, c.first)) << c.name << ", sets swapped";
+    }
+}
+
+// The generator's gadget kinds, the other instances of the benchmark.
+TEST(GridSolver, GeneratedGadgetsMatchPlainGrid) {
+    for (const auto generate : {generate_antimanhattan_input, generate_antimanhattan_input_2}) {
+        std::mt19937_64 engine(5489);
+        const Instance in = generate(engine);
+        EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second));
     }
 }
 
