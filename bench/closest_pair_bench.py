@@ -3,7 +3,8 @@
 (needs libnanoflann-dev), the KD-tree baseline, side by side on generated instances
 (kept in BUILD/bench-data). Prints a markdown table: median wall seconds over 7 rounds in
 which the programs run in turn, the grid's ratios to both baselines on the same file,
-and its peak resident MiB."""
+and its peak resident MiB; then, on every instance, whether the grid returns exactly the
+pair of the plain grid (grid_check)."""
 import os
 import random
 import statistics
@@ -105,6 +106,13 @@ def main():
         kd_s = results[2][0] if kdtree else None
         bench.row(label, f"{parse_s:.4f}", f"{kd_s:.4f}" if kd_s else "not built", f"{grid_s:.4f}",
                   f"{grid_s / parse_s:.1f}x", f"{grid_s / kd_s:.2f}x" if kd_s else "-", f"{peak:.0f}")
+    # Every timed instance: the grid's pair must be the plain grid's, indices included.
+    paths = [os.path.join(bench.data_dir(), name + ".in") for _, name, _ in INSTANCES]
+    check = subprocess.run([bench.program("grid_check")] + paths, capture_output=True, text=True)
+    print()
+    print(check.stdout, end="")
+    if check.returncode != 0:
+        sys.exit("bench: bichrome_grid's pair differs from the plain grid's")
 
 
 if __name__ == "__main__":
