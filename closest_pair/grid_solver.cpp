@@ -257,6 +257,9 @@ public:
             clear(2 * (mask_ + 1));
             file_all();
         }
+        const Point& p = points_[filed_];
+        low_ = filed_ == 0 ? p : Point{std::min(low_.x, p.x), std::min(low_.y, p.y), 0};
+        high_ = filed_ == 0 ? p : Point{std::max(high_.x, p.x), std::max(high_.y, p.y), 0};
         file(filed_, key_of(c, 0, 0), true);
         ++filed_;
     }
@@ -299,11 +302,20 @@ public:
 
     // Re-files every point under a new radius, unless no point changes its cell (a crowd
     // that fills one cell whatever the side), in which case everything filed stays as a
-    // re-filing would make it.
+    // re-filing would make it. Cells grow with the coordinates, so when the corners of
+    // the filed points' range lie in one cell under both sides, so does every point, and
+    // the points need not be looked at one by one.
     void rebuild(int64_t radius2) {
         const long double side = cell_side(radius2);
+        bool one_cell = true;
+        if (filed_ > 0) {
+            const Cell low_before = cell_at(low_, side_), high_before = cell_at(high_, side_);
+            const Cell low_after = cell_at(low_, side), high_after = cell_at(high_, side);
+            one_cell = low_before.x == high_before.x && low_before.y == high_before.y && low_after.x == low_before.x &&
+                       low_after.y == low_before.y && high_after.x == low_before.x && high_after.y == low_before.y;
+        }
         bool moved = false;
-        for (Position k = 0; k < filed_ && !moved; ++k) {
+        for (Position k = 0; k < filed_ && !one_cell && !moved; ++k) {
             const Cell before = cell_at(points_[k], side_), after = cell_at(points_[k], side);
             moved = before.x != after.x || before.y != after.y;
         }
@@ -645,6 +657,8 @@ private:
     size_t filter_mask_ = 0;
     size_t keys_ = 0;
     Position filed_ = 0;
+    Point low_;   // the least coordinates of the filed points on each axis
+    Point high_;  // and the greatest
     int64_t radius2_ = max_value;
     long double side_ = cell_side(max_value);
 };
