@@ -63,6 +63,22 @@ def measure(argv, stdin_path=None, runs=5):
     return statistics.median(times), max(peaks)
 
 
+def alternate(commands, runs=7):
+    """Median seconds and largest peak MiB of each (argv, stdin path or None) command, the
+    commands run in turn in every round (after one warm-up round), so that a change of
+    machine load hits all of them alike."""
+    for argv, stdin_path in commands:
+        run_once(argv, stdin_path)
+    times = [[] for _ in commands]
+    peaks = [0.0 for _ in commands]
+    for _ in range(runs):
+        for i, (argv, stdin_path) in enumerate(commands):
+            seconds, peak = run_once(argv, stdin_path)
+            times[i].append(seconds)
+            peaks[i] = max(peaks[i], peak)
+    return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
+
+
 def write_file(path, argv):
     """Makes an input file once with a generator command (kept between runs)."""
     if not os.path.exists(path):

@@ -7,7 +7,6 @@ and its peak resident MiB; then, on every instance, whether the grid returns exa
 pair of the plain grid (grid_check)."""
 import os
 import random
-import statistics
 import subprocess
 import sys
 
@@ -76,21 +75,6 @@ def generate(name, path):
     os.replace(path + ".tmp", path)
 
 
-def measure_alternating(argvs, path, runs=7):
-    """Median seconds and largest peak MiB per command, the commands run in turn in every
-    round (after one warm-up round), so that a change of load hits all of them alike."""
-    for argv in argvs:
-        bench.run_once(argv, path)
-    times = [[] for _ in argvs]
-    peaks = [0.0 for _ in argvs]
-    for _ in range(runs):
-        for i, argv in enumerate(argvs):
-            seconds, peak = bench.run_once(argv, path)
-            times[i].append(seconds)
-            peaks[i] = max(peaks[i], peak)
-    return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
-
-
 def main():
     grid = bench.program("bichrome_grid")
     parse = bench.program("parse_only")
@@ -101,7 +85,7 @@ def main():
     for label, name, _ in INSTANCES:
         path = write_instance(name)
         programs = [[parse], [grid]] + ([[kdtree]] if kdtree else [])
-        results = measure_alternating(programs, path)
+        results = bench.alternate([(argv, path) for argv in programs])
         (parse_s, _), (grid_s, peak) = results[0], results[1]
         kd_s = results[2][0] if kdtree else None
         bench.row(label, f"{parse_s:.4f}", f"{kd_s:.4f}" if kd_s else "not built", f"{grid_s:.4f}",

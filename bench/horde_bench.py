@@ -7,10 +7,9 @@ writes the 10-test file beside write_lines writing the same file with the same p
 flushes (target: at most 2x). Prints a markdown table of medians.
 """
 import os
-import statistics
 import subprocess
 
-from bench import data_dir, program, row, run_once, write_file
+from bench import alternate, data_dir, program, row, write_file
 
 OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
@@ -19,17 +18,9 @@ RUNS = 15
 
 
 def side_by_side(argv, baseline_argv, stdin_path=None):
-    """Runs the program and its baseline alternately (after one warm-up run each), so both
-    see the same machine load: (median s, peak MiB, baseline median s)."""
-    run_once(argv, stdin_path)
-    run_once(baseline_argv, stdin_path)
-    times, peaks, base_times = [], [], []
-    for _ in range(RUNS):
-        t, mib = run_once(argv, stdin_path)
-        times.append(t)
-        peaks.append(mib)
-        base_times.append(run_once(baseline_argv, stdin_path)[0])
-    return statistics.median(times), max(peaks), statistics.median(base_times)
+    """The program and its baseline in turn: (median s, peak MiB, baseline median s)."""
+    (seconds, peak), (base_seconds, _) = alternate([(argv, stdin_path), (baseline_argv, stdin_path)], RUNS)
+    return seconds, peak, base_seconds
 
 
 def main():

@@ -4,7 +4,6 @@
 and sums them; 11 runs each, alternating, so that both see the same machine load. Also
 bichrome_random2 on the same file. Run: bench/run sampling"""
 import os
-import statistics
 
 import bench
 
@@ -18,22 +17,13 @@ def main():
     draws = bench.program("draw_sum")
     data = bench.write_file(os.path.join(bench.data_dir(), "gen_uniform_5489.in"), [gen, "uniform"])
 
-    bench.run_once([random1], data)
-    bench.run_once([draws, "100000", "100000"])
-    times = {"random1": [], "draws": []}
-    peaks = {"random1": 0.0, "draws": 0.0}
-    for _ in range(RUNS):
-        for name, argv, stdin in (("random1", [random1], data), ("draws", [draws, "100000", "100000"], None)):
-            t, mib = bench.run_once(argv, stdin)
-            times[name].append(t)
-            peaks[name] = max(peaks[name], mib)
-    t1, t0 = statistics.median(times["random1"]), statistics.median(times["draws"])
+    (t1, mib1), (t0, mib0) = bench.alternate([([random1], data), ([draws, "100000", "100000"], None)], RUNS)
     t2, mib2 = bench.measure([random2], data)
 
     print("| program | input | median s | peak MiB | ratio |")
     print("|---|---|---|---|---|")
-    bench.row("draw_sum (baseline)", "2·10^7 draws on [0, 99999]", f"{t0:.3f}", f"{peaks['draws']:.1f}", "1")
-    bench.row("bichrome_random1", "uniform 100k + 100k", f"{t1:.3f}", f"{peaks['random1']:.1f}", f"{t1 / t0:.2f}")
+    bench.row("draw_sum (baseline)", "2·10^7 draws on [0, 99999]", f"{t0:.3f}", f"{mib0:.1f}", "1")
+    bench.row("bichrome_random1", "uniform 100k + 100k", f"{t1:.3f}", f"{mib1:.1f}", f"{t1 / t0:.2f}")
     bench.row("bichrome_random2", "uniform 100k + 100k", f"{t2:.3f}", f"{mib2:.1f}", "")
 
 
