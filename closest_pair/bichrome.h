@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,7 +78,6 @@ Answer answer_instance(std::string_view mode, const Instance& instance);
 PointPair solve_random(PointSet first, PointSet second);
 PointPair solve_random_2(PointSet first, PointSet second);
 
-#include <random>
 
 // Instance generators for stress tests; the caller's MT19937-64 state fixes the instance.
 // generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2, indices 0, 1, ...

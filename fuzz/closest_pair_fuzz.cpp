@@ -7,12 +7,12 @@
 // is allocated.
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "bichrome.h"
 #include "stream_reader.h"
+#include "require.h"
 
 namespace {
 
@@ -43,10 +43,6 @@ bool inside_range(const PointSet& set) {
         if (p.x < -1'000'000'000 || p.x > 1'000'000'000 || p.y < -1'000'000'000 || p.y > 1'000'000'000) return false;
     }
     return true;
-}
-
-void require(bool condition) {
-    if (!condition) std::abort();
 }
 
 }  // namespace

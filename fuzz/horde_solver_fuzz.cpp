@@ -3,18 +3,16 @@
 // more than a few thousand heroes are cut short by the input's own size limit, so one run
 // stays fast.
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "horde.h"
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     const std::optional<std::string> error = answer_tests(in, out);
-    if (error && (error->empty() || error->find('\n') != std::string::npos)) {
-        std::abort();  // an error is one line of text
-    }
+    require(!error || (!error->empty() && error->find('\n') == std::string::npos));  // one line
     return 0;
 }

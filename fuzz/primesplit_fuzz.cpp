@@ -3,26 +3,15 @@
 // prime with two multiples in [l, r], and for r up to 20,000 the largest such prime, as a
 // direct search finds it.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 
 #include "prime_split.h"
+#include "trial_division.h"
+#include "require.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-bool trial_prime(int64_t n) {
-    if (n < 2) return false;
-    for (int64_t d = 2; d * d <= n; ++d) {
-        if (n % d == 0) return false;
-    }
-    return true;
-}
 
 // Two multiples of p in [l, r] (0 is a multiple of every p).
 bool splits(int64_t p, int64_t l, int64_t r) {
@@ -33,12 +22,12 @@ bool splits(int64_t p, int64_t l, int64_t r) {
 void check_query(int32_t l, int32_t r) {
     const int32_t answer = largest_split_prime(l, r);
     if (answer != -1) {
-        require(answer >= 2 && answer <= r && trial_prime(answer) && splits(answer, l, r));
+        require(answer >= 2 && answer <= r && by_trial_division(static_cast<uint64_t>(answer)) && splits(answer, l, r));
     }
     if (r >= 2 && r <= 20'000) {
         int64_t want = -1;
         for (int64_t p = r; p >= 2 && want == -1; --p) {
-            if (trial_prime(p) && splits(p, l, r)) want = p;
+            if (by_trial_division(static_cast<uint64_t>(p)) && splits(p, l, r)) want = p;
         }
         require(answer == want);
     } else if (r < 2) {

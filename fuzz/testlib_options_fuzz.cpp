@@ -3,17 +3,13 @@
 // values as bounds. Every outcome is a value in its range or testlib's failure report,
 // never undefined behaviour (option values reach the int limits here).
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "testlib.h"
+#include "require.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 void draw_with_options() {
     const int mmhp = opt<int>("mmhp");

@@ -42,6 +42,17 @@ Instance instance_of(Engine& e, int64_t max_size, MakePoint make) {
     return in;
 }
 
+// Up to `max_size` points per set, each a copy of one of up to `pool_size` points drawn in
+// [-span, span]^2.
+Instance copies_of_a_pool(Engine& e, int64_t pool_size, int64_t span, int64_t max_size) {
+    std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, pool_size)));
+    for (auto& [x, y] : pool) x = between(e, -span, span), y = between(e, -span, span);
+    return instance_of(e, max_size, [&](Engine& e, int64_t i) {
+        const auto [x, y] = pool[static_cast<size_t>(between(e, 0, static_cast<int64_t>(pool.size()) - 1))];
+        return Point{x, y, i};
+    });
+}
+
 const struct {
     const char* name;
     Shape make;
@@ -52,15 +63,7 @@ const struct {
              return Point{between(e, -3, 3), between(e, -3, 3), i};
          });
      }},
-    {"duplicates from a small pool",
-     [](Engine& e) {
-         std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, 5)));
-         for (auto& [x, y] : pool) x = between(e, -20, 20), y = between(e, -20, 20);
-         return instance_of(e, 30, [&](Engine& e, int64_t i) {
-             const auto [x, y] = pool[static_cast<size_t>(between(e, 0, static_cast<int64_t>(pool.size()) - 1))];
-             return Point{x, y, i};
-         });
-     }},
+    {"duplicates from a small pool", [](Engine& e) { return copies_of_a_pool(e, 5, 20, 30); }},
     {"mirror images across both axes",
      [](Engine& e) {
          return instance_of(e, 16, [](Engine& e, int64_t i) {
@@ -136,15 +139,7 @@ const struct {
          if (between(e, 0, 1)) std::swap(in.first, in.second);
          return in;
      }},
-    {"many copies of few points",
-     [](Engine& e) {
-         std::vector<std::pair<int64_t, int64_t>> pool(static_cast<size_t>(between(e, 1, 3)));
-         for (auto& [x, y] : pool) x = between(e, -9, 9), y = between(e, -9, 9);
-         return instance_of(e, 120, [&](Engine& e, int64_t i) {
-             const auto [x, y] = pool[static_cast<size_t>(between(e, 0, static_cast<int64_t>(pool.size()) - 1))];
-             return Point{x, y, i};
-         });
-     }},
+    {"many copies of few points", [](Engine& e) { return copies_of_a_pool(e, 3, 9, 120); }},
     {"whole coordinate range",
      [](Engine& e) {
          return instance_of(e, 25, [](Engine& e, int64_t i) {

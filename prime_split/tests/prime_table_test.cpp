@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "prime_split.h"
+#include "trial_division.h"
 
 namespace {
-
-bool by_trial_division(uint64_t n) {
-    if (n < 2) return false;
-    for (uint64_t d = 2; d * d <= n; ++d) {
-        if (n % d == 0) return false;
-    }
-    return true;
-}
 
 class PrimeTable : public ::testing::Test {
 protected:

@@ -10,16 +10,9 @@
 #include <string>
 
 #include "prime_split.h"
+#include "trial_division.h"
 
 namespace {
-
-bool by_trial_division(int64_t n) {
-    if (n < 2) return false;
-    for (int64_t d = 2; d * d <= n; ++d) {
-        if (n % d == 0) return false;
-    }
-    return true;
-}
 
 // For 0 <= l <= r: the largest prime with two multiples in [l, r], tried from the top.
 // Two multiples differ by at least p, and two positive ones reach 2p: so p <= r - l, and
