@@ -29,17 +29,22 @@ can be given exactly):
   timeout          seconds the run may take (default 30)
   limit_as_mib     run under this address-space limit (ulimit -v); such a case is
                    skipped in a sanitizer build, whose shadow memory needs more
+  stderr_terminal  true: standard error is a pseudo-terminal (raw mode, so bytes pass
+                   unchanged) instead of a pipe; "stderr" then checks what reached it
 Exit status: 0 pass, 1 fail, 77 skipped.
 """
 import argparse
 import hashlib
 import json
 import os
+import pty
 import resource
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 SKIP = 77
 
@@ -156,6 +161,42 @@ def main():
                          opts.bin_dir, sanitized)
 
 
+def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
+    """Runs argv with standard error on a pseudo-terminal; returns (stdout, stderr, status)."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)  # no line-end translation: the bytes written are the bytes read
+    chunks = []
+
+    def drain():
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal is closed once the program has ended
+                return
+            if not chunk:
+                return
+            chunks.append(chunk)
+
+    reader = threading.Thread(target=drain)
+    reader.start()
+    try:
+        with subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
+                              preexec_fn=preexec_fn) as proc:
+            os.close(slave)
+            slave = None
+            try:
+                out, _ = proc.communicate(data, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                raise
+    finally:
+        if slave is not None:
+            os.close(slave)
+        reader.join()
+        os.close(master)
+    return out, b"".join(chunks), proc.returncode
+
+
 def run_and_check(case, base, bin_dir, sanitized=False):
     """Runs one case (files relative to `base`) and prints its verdict: 0 pass, 1 fail,
     SKIP when it cannot run in this build."""
@@ -176,14 +217,18 @@ def run_and_check(case, base, bin_dir, sanitized=False):
     timeout = case.get("timeout", 30)
     started = time.monotonic()
     try:
-        proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
-                              preexec_fn=limit_memory)
+        if case.get("stderr_terminal"):
+            out, err, code = run_with_terminal_stderr(argv, data, timeout, limit_memory)
+        else:
+            proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
+                                  preexec_fn=limit_memory)
+            out, err, code = proc.stdout, proc.stderr, proc.returncode
     except subprocess.TimeoutExpired:
         print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")
         return 1
     elapsed = time.monotonic() - started
 
-    problems = check(case, base, proc.stdout, proc.stderr, proc.returncode)
+    problems = check(case, base, out, err, code)
     if problems:
         print(f"FAIL {case['name']}: {case['program']} {' '.join(case.get('args', []))}")
         print(f"input: {show(data)}")

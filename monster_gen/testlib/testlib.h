@@ -7,9 +7,10 @@
 //   opt<int>(key)                    a named option as an int (exponent notation included);
 //   rnd.next(n), rnd.next(from, to), rnd.perm, rnd.distinct, rnd.partition;
 //   println(x), println(vector)      values separated by blanks, a line end, a flush;
-// and testlib's failure report: "FAIL message" on standard error, exit status 3. For the same
-// command line a generator prints the same bytes as with the real header, so a folder with
-// the real testlib.h can replace this one unchanged (CMake cache variable TESTLIB_INCLUDE_DIR).
+// and testlib's failure report: "FAIL message" on standard error (coloured on a terminal,
+// position markers shown as parentheses), exit status 3. For the same command line a
+// generator prints the same bytes as with the real header, so a folder with the real
+// testlib.h can replace this one unchanged (CMake cache variable TESTLIB_INCLUDE_DIR).
 //
 // Where it differs, by design:
 //   - all arithmetic is free of signed overflow, even where option values near the int
@@ -49,18 +50,38 @@ struct failure {
 };
 inline bool throw_on_fail = false;
 
-// Ends the run as testlib does on a failed check.
-[[noreturn]] inline void fail(const std::string& message) {
+// A failure message as testlib prints it: trimmed of blanks at both ends; when it holds
+// exactly one 0x0B and, after it, exactly one 0x11 (the markers that enclose position items),
+// those two show as "(" and ")", otherwise every byte stays as it is.
+inline std::string shown_message(const std::string& message) {
     const size_t first = message.find_first_not_of(' ');
-    const size_t last = message.find_last_not_of(' ');
-    const std::string trimmed = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
-    if (throw_on_fail) throw failure{trimmed};
-    std::cout.flush();
-    if (isatty(2)) {
-        std::cerr << "\033[0;31mFAIL\033[0m " << trimmed << '\n';
-    } else {
-        std::cerr << "FAIL " << trimmed << '\n';
+    if (first == std::string::npos) return {};
+    std::string text = message.substr(first, message.find_last_not_of(' ') - first + 1);
+    const size_t open = text.find('\x0B');
+    const size_t close = text.find('\x11');
+    if (open < close && close != std::string::npos && text.find('\x0B', open + 1) == std::string::npos &&
+        text.find('\x11', close + 1) == std::string::npos) {
+        text[open] = '(';
+        text[close] = ')';
     }
+    return text;
+}
+
+// The whole report on standard error: "FAIL ", the message, a line end; on a terminal with
+// testlib's colour escapes around them.
+inline std::string failure_report(const std::string& message, bool terminal) {
+    if (!terminal) return "FAIL " + shown_message(message) + "\n";
+    return "\033[1;31mFAIL \033[0m\033[0m" + shown_message(message) + "\033[0m\n\033[0m";
+}
+
+// Ends the run as testlib does on a failed check: the report, exit status 3. Every failure
+// of the subset, generator and validator side alike, ends here with its full message.
+[[noreturn]] inline void fail(const std::string& message) {
+    if (throw_on_fail) throw failure{shown_message(message)};
+    std::cout.flush();
+    const std::string report = failure_report(message, isatty(2) != 0);
+    std::cerr.write(report.data(), static_cast<std::streamsize>(report.size()));
+    std::cerr.flush();
     std::exit(3);
 }
 

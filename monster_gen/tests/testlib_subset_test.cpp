@@ -107,6 +107,31 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
     EXPECT_EXIT(opt<int>("mmhp"), ::testing::ExitedWithCode(3), literally("Opts: unknown key 'mmhp'"));
 }
 
+TEST(Failure, MarkersShowAsParenthesesOnlyAsOnePairInOrder) {
+    const struct {
+        const char* name;
+        std::string message, shown;
+    } cases[] = {
+        {"one pair", "a \x0B" "b, c\x11 d", "a (b, c) d"},
+        {"one pair, nothing between", "\x0B\x11", "()"},
+        {"closing before opening", "a\x11" "b\x0B", "a\x11" "b\x0B"},
+        {"two openings", "\x0B" "a\x0B" "b\x11", "\x0B" "a\x0B" "b\x11"},
+        {"two closings", "\x0B" "a\x11" "b\x11", "\x0B" "a\x11" "b\x11"},
+        {"two pairs", "\x0B" "a\x11 \x0B" "b\x11", "\x0B" "a\x11 \x0B" "b\x11"},
+        {"opening alone", "a\x0B", "a\x0B"},
+        {"closing alone", "a\x11", "a\x11"},
+        {"blanks trimmed, inner ones kept", "  a  b \x0B" "c\x11  ", "a  b (c)"},
+        {"only blanks", "   ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(testlib_subset::shown_message(c.message), c.shown) << c.name;
+}
+
+TEST(Failure, ReportIsColouredOnATerminalOnly) {
+    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", false), "FAIL x(y)\n");
+    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", true),
+              "\033[1;31mFAIL \033[0m\033[0mx(y)\033[0m\n\033[0m");
+}
+
 TEST(RandomDeathTest, BadRangesFailWithTestlibsMessages) {
     random_t r;
     const std::string long_message = "random_t::next(long long n): n must be positive";
