@@ -17,8 +17,6 @@
 //     limits make testlib's own overflow; results and messages are the same;
 //   - exponents beyond 100 in option values are not expanded digit by digit: the value is
 //     then 0 or out of the int range (or not an integer), as the long expansion would find;
-//   - a mantissa of only "-" with a negative exponent, which testlib's expansion cannot
-//     handle, fails as "expected float number";
 //   - only random generator version 1 exists; registerGen with version 0 fails;
 //   - exhausted memory fails the run with "FAIL out of memory" (status 3).
 #ifndef TESTLIB_SUBSET_H
@@ -100,10 +98,11 @@ inline std::string shown(std::string text) {
     fail("Opts: expected typical exponential notation but '" + shown(text) + "' found");
 }
 
-// An int in plain decimal: optional '-', then digits only. Messages quote `quoted`.
+// An int in plain decimal: optional '-', then digits only ("-" alone is 0, as in testlib).
+// Messages quote `quoted`.
 inline int parse_int(const std::string& text, const std::string& quoted) {
-    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == sign) fail_not_integer(quoted);
+    if (text.empty()) fail_not_integer(quoted);
+    const size_t sign = text[0] == '-' ? 1 : 0;
     for (size_t i = sign; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') fail_not_integer(quoted);
     }
@@ -138,7 +137,8 @@ inline std::string expand_exponent(const std::string& text) {
         fail("Opts: expected float number but '" + shown(m) + "' found");
     }
     std::string s = unsigned_part;
-    if (s.empty() && exponent < 0) fail("Opts: expected float number but '" + shown(m) + "' found");
+    // Moving the point left in a mantissa without digits leaves testlib no number at all.
+    if (s.empty() && exponent < 0) fail_not_integer(text);
 
     // Moving the point one place per step; beyond 100 steps (the mantissa has at most 20
     // characters) the outcome no longer changes: 0, or too many digits, or a fraction.
@@ -217,9 +217,7 @@ inline int int_option(const std::string& key) {
     const auto found = options().find(key);
     if (found == options().end()) fail("Opts: unknown key '" + shown(key) + "'");
     const std::string& value = found->second;
-    const std::string expanded = expand_exponent(value);
-    if (expanded.empty()) fail_not_integer(value);
-    return parse_int(expanded, value);
+    return parse_int(expand_exponent(value), value);
 }
 
 // Division by a fixed n through a 64-bit reciprocal: for x < 2^63 the estimated

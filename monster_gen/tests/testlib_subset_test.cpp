@@ -66,6 +66,8 @@ TEST(Options, IntValues) {
         {"5.e1", 50},       {".5e1", 5},                     {"1.0e0", 1},
         {"0e999999999", 0}, {"-0.00e-2147483648", 0},       {"-e1", 0},
         {"2147483647e0", INT_MAX}, {"21474836.47e2", INT_MAX}, {"1e9", 1000000000},
+        {"-", 0},           {"-0", 0},                       {"1e-", 1},
+        {"1e+-", 1},        {"4E-", 4},                      {"-e-", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(int_value(c.text), c.value) << c.text;
 }
@@ -81,7 +83,7 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
         {"5e-2", "Opts: expected integer but '5e-2' found"},
         {"3e-2147483648", "Opts: expected integer but '3e-2147483648' found"},
         {"", "Opts: expected integer but '' found"},
-        {"-", "Opts: expected integer but '-' found"},
+        {"--", "Opts: expected integer but '--' found"},
         {"1 ", "Opts: expected integer but '1 ' found"},
         {"2147483648", "Opts: integer overflow: expected integer but '2147483648' found"},
         {"-2147483649", "Opts: integer overflow: expected integer but '-2147483649' found"},
@@ -98,6 +100,10 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
         {"1e99999999999", "Opts: integer overflow: expected integer but '99999999999' found"},
         {"1.2.3e1", "Opts: expected float number but '1.2.3' found"},
         {"e5", "Opts: expected float number but '' found"},
+        {"-e-1", "Opts: expected integer but '-e-1' found"},
+        {"+-e-1", "Opts: expected integer but '+-e-1' found"},
+        {"-e-7", "Opts: expected integer but '-e-7' found"},
+        {"1e--", "Opts: expected integer but '--' found"},
         {"1-1e1", "Opts: expected float number but '1-1' found"},
     };
     for (const auto& c : cases) {
