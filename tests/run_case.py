@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case from a JSON table of cases and checks it.
 
-Usage: run_case.py --bin-dir DIR [--sanitized 0|1] CASES.json NAME
+Usage: run_case.py --bin-dir DIR [--sanitized 0|1] [--real-testlib 0|1] CASES.json NAME
        run_case.py --list CASES.json      (prints "NAME TIMEOUT" per case, for CMake)
 
 CASES.json is either a list of cases or a matrix: an object {"inputs": {INPUT: fields},
@@ -31,6 +31,9 @@ can be given exactly):
                    skipped in a sanitizer build, whose shadow memory needs more
   stderr_terminal  true: standard error is a pseudo-terminal (raw mode, so bytes pass
                    unchanged) instead of a pipe; "stderr" then checks what reached it
+  subset_only      true: the case holds only for the project's own testlib subset (it
+                   needs the subset's speed or memory thrift); skipped in a build against a
+                   real testlib (--real-testlib 1)
 Exit status: 0 pass, 1 fail, 77 skipped.
 """
 import argparse
@@ -144,6 +147,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir")
     ap.add_argument("--sanitized", default="0")
+    ap.add_argument("--real-testlib", default="0")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("cases")
     ap.add_argument("name", nargs="?")
@@ -156,9 +160,11 @@ def main():
             print(c["name"], c.get("timeout", 30))
         return 0
     cases = {c["name"]: c for c in table}
-    sanitized = opts.sanitized not in ("0", "", "false", "OFF")
+    def flag(text):
+        return text not in ("0", "", "false", "OFF")
+
     return run_and_check(cases[opts.name], os.path.dirname(os.path.abspath(opts.cases)),
-                         opts.bin_dir, sanitized)
+                         opts.bin_dir, flag(opts.sanitized), flag(opts.real_testlib))
 
 
 def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
@@ -197,9 +203,12 @@ def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
     return out, b"".join(chunks), proc.returncode
 
 
-def run_and_check(case, base, bin_dir, sanitized=False):
+def run_and_check(case, base, bin_dir, sanitized=False, real_testlib=False):
     """Runs one case (files relative to `base`) and prints its verdict: 0 pass, 1 fail,
     SKIP when it cannot run in this build."""
+    if case.get("subset_only") and real_testlib:
+        print("skipped: the case holds for the project's testlib subset only")
+        return SKIP
     limit = case.get("limit_as_mib")
     if limit is not None and sanitized:
         print("skipped: an address-space limit does not fit a sanitizer build")
