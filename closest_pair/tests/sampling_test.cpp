@@ -116,7 +116,8 @@ TEST(SolveRandom2, DescendsToMutualNearestPairs) {
         PointPair want;
     };
     const Case cases[] = {
-        // Every start with first point 0 away from second point 0 descends to the closest pair.
+        // A start at first point 0 and second point 1 descends to the closest pair; a start at
+        // first point 1 reaches (10, 0) and (10, 3) at best.
         {"two clusters", set_of({{0, 0}, {10, 0}}), set_of({{0, 1}, {10, 3}}), {{0, 0, 0}, {0, 1, 0}}},
         // Second points 0 and 1 are equally near the first point; the scan keeps position 0.
         {"tie keeps the lowest position", set_of({{0, 0}}), set_of({{0, 2}, {2, 0}, {5, 5}}),
