@@ -1,0 +1,253 @@
+// A static tree over the distinct places of two point sets, built once: the places sorted
+// by Z-order key, split where the key's next bit changes (so every node is an aligned
+// quadtree cell, its children the two halves), leaves of at most `leaf_size` places, each
+// node with the bounding box of its places. A place of one set keeps the least tag (the
+// earliest arrival) of that set's points there. `closest` finds the least distance between
+// the sets among places that arrived before a limit, scanning every leaf and searching
+// beyond it only for places whose distance bound reaches past their leaf's cell;
+// `partners` lists the places of one set at a given distance from a point.
+// Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
+// leaf's border, a bounded search from the root. Verified by the grid solver's tests
+// against the exhaustive solver and the plain grid.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "morton.h"
+
+// One place: coordinates and a tag packing its arrival rank with the set it belongs to.
+template <class Coord>
+struct Site {
+    Coord x;
+    Coord y;
+    uint32_t tag;
+
+    uint32_t rank() const { return tag >> 1; }
+    uint32_t set() const { return tag & 1; }  // 0: the first set, 1: the second
+    static uint32_t tag_of(uint32_t rank, uint32_t set) { return rank << 1 | set; }
+};
+
+// An axis-parallel box, corners included.
+template <class T>
+struct Box {
+    using Coord = typename T::Coord;
+    using Dist = typename T::Dist;
+    Coord low[2];
+    Coord high[2];
+
+    static Box at(Coord x, Coord y) { return {{x, y}, {x, y}}; }
+    void include(const Box& b) {
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], b.low[axis]);
+            high[axis] = std::max(high[axis], b.high[axis]);
+        }
+    }
+    // The squared distance from a point to the box (0 inside it).
+    Dist distance2(Coord x, Coord y) const {
+        const Coord at[2] = {x, y};
+        Dist sum = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            const Dist gap = at[axis] < low[axis] ? low[axis] - at[axis] : at[axis] > high[axis] ? at[axis] - high[axis] : 0;
+            sum = T::add(sum, gap * gap);
+        }
+        return sum;
+    }
+    // The squared distance from a point inside the box to the nearest point outside it.
+    Dist margin2(Coord x, Coord y) const {
+        const Dist gap = std::min({Dist{x} - low[0], Dist{high[0]} - x, Dist{y} - low[1], Dist{high[1]} - y}) + 1;
+        return gap * gap;
+    }
+};
+
+template <class T>
+class SiteTree {
+public:
+    using Coord = typename T::Coord;
+    using Key = typename T::Key;
+    using Dist = typename T::Dist;
+    using Place = Site<Coord>;
+
+    // The closest pair found among places that arrived before a limit: its squared
+    // distance (at most the starting bound) and the least `step` (see `closest`) among
+    // the pairs at that distance.
+    struct Closest {
+        Dist distance;
+        uint64_t step;
+    };
+
+    // `items`: every point's key and tag; consumed (sorted, then reused as scratch).
+    explicit SiteTree(std::vector<Keyed<Key>> items) {
+        std::vector<Keyed<Key>> spare;
+        sort_by_key(items, spare);
+        spare = {};
+        keep_first_arrivals(items);
+        places_.reserve(items.size());
+        for (const auto& item : items) {
+            places_.push_back({T::x_of(item.key), T::y_of(item.key), item.tag});
+        }
+        if (!places_.empty()) {
+            build(items, 0, static_cast<uint32_t>(places_.size()), T::key_bits - 1);
+        }
+    }
+
+    // The least squared distance below or at `bound` between a first-set and a second-set
+    // place whose ranks are both below `limit`, and the least step(first rank, second
+    // rank) over the pairs at it: the step in which an incremental search meets the pair,
+    // 2j for the first-set point of round j, 2k + 1 for the second-set point of round k.
+    Closest closest(uint32_t limit, Dist bound) const {
+        Closest c{bound, UINT64_MAX};
+        const auto meet = [&](const Place& a, const Place& b) {
+            const Dist d = distance2(a, b);
+            if (d > c.distance || a.set() != 0 || a.rank() >= limit) {
+                return;
+            }
+            const uint64_t step = a.rank() > b.rank() ? 2 * uint64_t{a.rank()} : 2 * uint64_t{b.rank()} + 1;
+            c.step = d < c.distance ? step : std::min(c.step, step);
+            c.distance = d;
+        };
+        for (const Node& leaf : nodes_) {
+            if (leaf.right != 0) {
+                continue;
+            }
+            const Box<T> cell = cell_of(leaf);
+            for (uint32_t i = leaf.first; i < leaf.end; ++i) {
+                const Place& b = places_[i];
+                if (b.set() != 1 || b.rank() >= limit) {
+                    continue;
+                }
+                for (uint32_t j = leaf.first; j < leaf.end; ++j) {
+                    meet(places_[j], b);
+                }
+                if (cell.margin2(b.x, b.y) <= c.distance) {
+                    search(b.x, b.y, c.distance, [&](const Place& a) { meet(a, b); });
+                }
+            }
+        }
+        return c;
+    }
+
+    // The ranks of the places of `set` ranked below `limit` at squared distance `d` from
+    // (x, y), where no place of that set is nearer.
+    std::vector<uint32_t> partners(Coord x, Coord y, Dist d, uint32_t set, uint32_t limit) const {
+        std::vector<uint32_t> ranks;
+        search(x, y, d, [&](const Place& p) {
+            if (p.set() == set && p.rank() < limit && distance2(p, {x, y, 0}) == d) {
+                ranks.push_back(p.rank());
+            }
+        });
+        return ranks;
+    }
+
+private:
+    static constexpr uint32_t leaf_size = 8;
+
+    // A node covers places [first, end) and is followed by its left child; `right` is its
+    // right child, 0 in a leaf. `free_bits` is the number of low key bits in which its
+    // places differ, which gives the aligned cell that holds them.
+    struct Node {
+        Box<T> box;
+        uint32_t first;
+        uint32_t end;
+        uint32_t right;
+        uint8_t free_bits;
+    };
+
+    static Dist distance2(const Place& a, const Place& b) {
+        const Dist dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+        const Dist dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+        return T::add(dx * dx, dy * dy);
+    }
+
+    // Coinciding points of one set become one place with the least tag (the earliest).
+    static void keep_first_arrivals(std::vector<Keyed<Key>>& items) {
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i;
+            uint32_t least[2] = {UINT32_MAX, UINT32_MAX};
+            for (; j < items.size() && items[j].key == items[i].key; ++j) {
+                least[items[j].tag & 1] = std::min(least[items[j].tag & 1], items[j].tag);
+            }
+            for (uint32_t tag : least) {
+                if (tag != UINT32_MAX) {
+                    items[kept++] = {items[i].key, tag};
+                }
+            }
+            i = j;
+        }
+        items.resize(kept);
+    }
+
+    // The aligned quadtree cell of a node: bit 2i + 1 of a key is bit i of x, bit 2i is
+    // bit i of y, and the places agree on all key bits above the free ones.
+    Box<T> cell_of(const Node& n) const {
+        const auto mask = [](int bits) {
+            return bits == 0 ? Coord{0} : static_cast<Coord>(~Coord{0} >> (sizeof(Coord) * 8 - bits));
+        };
+        const Coord mx = mask(n.free_bits / 2), my = mask((n.free_bits + 1) / 2);
+        const Place& p = places_[n.first];
+        return {{static_cast<Coord>(p.x & ~mx), static_cast<Coord>(p.y & ~my)},
+                {static_cast<Coord>(p.x | mx), static_cast<Coord>(p.y | my)}};
+    }
+
+    // Builds the subtree of places [lo, hi), whose keys agree above `bit`; returns its index.
+    uint32_t build(const std::vector<Keyed<Key>>& items, uint32_t lo, uint32_t hi, int bit) {
+        uint32_t split = lo;
+        for (; hi - lo > leaf_size && bit >= 0; --bit) {
+            const auto at = std::partition_point(items.begin() + lo, items.begin() + hi,
+                                                 [bit](const Keyed<Key>& k) { return ((k.key >> bit) & 1) == 0; });
+            split = static_cast<uint32_t>(at - items.begin());
+            if (split != lo && split != hi) {
+                break;
+            }
+        }
+        const uint32_t index = static_cast<uint32_t>(nodes_.size());
+        const Key differ = items[lo].key ^ items[hi - 1].key;
+        nodes_.push_back({Box<T>::at(places_[lo].x, places_[lo].y), lo, hi, 0,
+                          static_cast<uint8_t>(differ == 0 ? 0 : top_bit(differ) + 1)});
+        if (hi - lo <= leaf_size || bit < 0) {
+            Box<T> box = Box<T>::at(places_[lo].x, places_[lo].y);
+            for (uint32_t i = lo + 1; i < hi; ++i) {
+                box.include(Box<T>::at(places_[i].x, places_[i].y));
+            }
+            nodes_[index].box = box;
+            return index;
+        }
+        build(items, lo, split, bit - 1);
+        const uint32_t right = build(items, split, hi, bit - 1);
+        Box<T> box = nodes_[index + 1].box;
+        box.include(nodes_[right].box);
+        nodes_[index].box = box;
+        nodes_[index].right = right;
+        return index;
+    }
+
+    // Calls `visit` on every place of every leaf whose box lies within `bound` (squared)
+    // of (x, y), nearer subtrees first; `visit` may lower `bound` as it goes.
+    template <class Visit>
+    void search(Coord x, Coord y, const Dist& bound, Visit visit) const {
+        uint32_t pending[2 * T::key_bits + 2];
+        size_t count = 0;
+        pending[count++] = 0;
+        while (count > 0) {
+            const Node& n = nodes_[pending[--count]];
+            if (n.box.distance2(x, y) > bound) {
+                continue;
+            }
+            if (n.right == 0) {
+                for (uint32_t i = n.first; i < n.end; ++i) {
+                    visit(places_[i]);
+                }
+                continue;
+            }
+            const uint32_t left = static_cast<uint32_t>(&n - nodes_.data()) + 1;
+            const bool left_nearer = nodes_[left].box.distance2(x, y) <= nodes_[n.right].box.distance2(x, y);
+            pending[count++] = left_nearer ? n.right : left;
+            pending[count++] = left_nearer ? left : n.right;
+        }
+    }
+
+    std::vector<Place> places_;
+    std::vector<Node> nodes_;
+};
