@@ -11,6 +11,7 @@
 // radius when partners tie: O(N log N) at worst with no input order or shape that slows
 // it further. Verified against a plain implementation of the grid (identical pair,
 // indices included) and the exhaustive solver on seeded instances full of ties.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -40,6 +41,9 @@ int64_t cell_index(int64_t coordinate, long double side) {
 
 // A set's positions in shuffled order: arrival rank r is the point order[r].
 std::vector<uint32_t> arrival_order(size_t size, std::mt19937& engine) {
+    if (size >= (size_t{1} << 31)) {
+        throw std::bad_alloc();  // ranks are 31-bit; far beyond any memory anyway
+    }
     std::vector<uint32_t> order(size);
     std::iota(order.begin(), order.end(), 0u);
     shuffle(engine, order);
@@ -47,16 +51,17 @@ std::vector<uint32_t> arrival_order(size_t size, std::mt19937& engine) {
 }
 
 template <class T>
-std::optional<PointPair> solve(const PointSet& first, const PointSet& second, const std::vector<uint32_t>& order_a,
-                               const std::vector<uint32_t>& order_b) {
-    using Place = Site<typename T::Coord>;
-    const auto keyed = [](const Point& p, uint32_t tag) { return Keyed<typename T::Key>{T::key(T::coord(p.x), T::coord(p.y)), tag}; };
-    std::vector<Keyed<typename T::Key>> items;
-    items.reserve(first.size() + second.size());
-    for (uint32_t r = 0; r < order_a.size(); ++r) items.push_back(keyed(first[order_a[r]], Place::tag_of(r, 0)));
-    for (uint32_t r = 0; r < order_b.size(); ++r) items.push_back(keyed(second[order_b[r]], Place::tag_of(r, 1)));
-    const SiteTree<T> tree(std::move(items));
+using Place = Site<typename T::Coord>;
 
+template <class T>
+Place<T> place_of(const Point& p, uint32_t rank, uint32_t set) {
+    return {T::coord(p.x), T::coord(p.y), Place<T>::tag_of(rank, set)};
+}
+
+// The grid's pair as places (first set, second set) carrying their ranks, or none.
+template <class T>
+std::optional<std::pair<Place<T>, Place<T>>> grid_pair(std::vector<Place<T>> places) {
+    const SiteTree<T> tree(std::move(places));
     const typename T::Dist start = static_cast<uint64_t>(max_value);
     const auto [least, step] = tree.closest(UINT32_MAX, start);
     if (least >= start) {
@@ -67,22 +72,83 @@ std::optional<PointPair> solve(const PointSet& first, const PointSet& second, co
     // set's point of the same round.
     const uint32_t round = static_cast<uint32_t>(step / 2);
     const bool first_moves = step % 2 == 0;
-    const Point& newcomer = first_moves ? first[order_a[round]] : second[order_b[round]];
-    const std::vector<uint32_t> partners = tree.partners(T::coord(newcomer.x), T::coord(newcomer.y), least,
-                                                         first_moves ? 1 : 0, first_moves ? round : round + 1);
-    const auto partner = [&](uint32_t rank) -> const Point& {
-        return first_moves ? second[order_b[rank]] : first[order_a[rank]];
-    };
-    uint32_t chosen = partners.front();
+    const Place<T> newcomer = tree.find(first_moves ? 0 : 1, round);
+    const std::vector<Place<T>> partners =
+        tree.partners(newcomer, least, first_moves ? 1 : 0, first_moves ? round : round + 1);
+    Place<T> chosen = partners.front();
     if (partners.size() > 1) {
         const int64_t radius2 = static_cast<int64_t>(tree.closest(round, start).distance);
-        const auto order = [&](uint32_t rank) { return std::tuple(get_cell(partner(rank), radius2), rank); };
-        for (uint32_t rank : partners) {
-            if (order(rank) < order(chosen)) chosen = rank;
+        const auto order = [&](const Place<T>& p) {
+            return std::tuple(get_cell({T::value(p.x), T::value(p.y), 0}, radius2), p.rank());
+        };
+        for (const Place<T>& p : partners) {
+            if (order(p) < order(chosen)) chosen = p;
         }
     }
-    return first_moves ? PointPair{newcomer, partner(chosen)} : PointPair{partner(chosen), newcomer};
+    return first_moves ? std::pair(newcomer, chosen) : std::pair(chosen, newcomer);
 }
+
+template <class T>
+std::optional<PointPair> solve(const PointSet& first, const PointSet& second, std::mt19937& engine) {
+    const std::vector<uint32_t> order_a = arrival_order(first.size(), engine);
+    const std::vector<uint32_t> order_b = arrival_order(second.size(), engine);
+    std::vector<Place<T>> places;
+    places.reserve(first.size() + second.size());
+    for (uint32_t r = 0; r < order_a.size(); ++r) places.push_back(place_of<T>(first[order_a[r]], r, 0));
+    for (uint32_t r = 0; r < order_b.size(); ++r) places.push_back(place_of<T>(second[order_b[r]], r, 1));
+    const auto pair = grid_pair<T>(std::move(places));
+    if (!pair) {
+        return std::nullopt;
+    }
+    return PointPair{first[order_a[pair->first.rank()]], second[order_b[pair->second.rank()]]};
+}
+
+// Reading for the grid: every point becomes a narrow place tagged with its rank as soon as
+// it is read; the first coordinate beyond 10^9 turns what was read into point sets.
+struct Intake {
+    std::vector<uint32_t> ranks[2];  // rank of each position, per set
+    std::vector<Place<Narrow>> places;
+    Instance wide;
+    bool narrow = true;
+
+    void counts(int64_t n, int64_t m) {
+        const int64_t sizes[2] = {std::max<int64_t>(n, 0), std::max<int64_t>(m, 0)};
+        if (sizes[0] >= (int64_t{1} << 31) || sizes[1] >= (int64_t{1} << 31)) {
+            throw std::bad_alloc();  // ranks are 31-bit; far beyond any memory anyway
+        }
+        // The largest array first, so that counts beyond memory fail before any shuffling.
+        places.reserve(static_cast<size_t>(sizes[0] + sizes[1]));
+        std::mt19937 engine(0);
+        for (int set = 0; set < 2; ++set) {
+            const std::vector<uint32_t> order = arrival_order(static_cast<size_t>(sizes[set]), engine);
+            ranks[set].resize(order.size());
+            for (uint32_t r = 0; r < order.size(); ++r) ranks[set][order[r]] = r;
+        }
+    }
+
+    void point(int set, int64_t index, int64_t x, int64_t y) {
+        if (narrow && Narrow::fits(x) && Narrow::fits(y)) {
+            places.push_back(place_of<Narrow>({x, y, 0}, ranks[set][static_cast<size_t>(index)], static_cast<uint32_t>(set)));
+            return;
+        }
+        if (narrow) {
+            narrow = false;
+            for (const Place<Narrow>& p : places) {
+                PointSet& s = p.set() == 0 ? wide.first : wide.second;
+                s.push_back({Narrow::value(p.x), Narrow::value(p.y), static_cast<int64_t>(s.size())});
+            }
+            places = {};
+        }
+        (set == 0 ? wide.first : wide.second).push_back({x, y, index});
+    }
+
+    // The point of a set with a given rank.
+    Point point_of(const Place<Narrow>& p) const {
+        const std::vector<uint32_t>& r = ranks[p.set()];
+        const auto index = std::find(r.begin(), r.end(), p.rank()) - r.begin();
+        return {Narrow::value(p.x), Narrow::value(p.y), static_cast<int64_t>(index)};
+    }
+};
 
 }  // namespace
 
@@ -99,17 +165,32 @@ std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& secon
     if (first.empty() || second.empty()) {
         return std::nullopt;
     }
-    if (first.size() >= (1u << 31) || second.size() >= (1u << 31)) {
-        throw std::bad_alloc();  // ranks are 31-bit; far beyond any memory anyway
-    }
     std::mt19937 engine(0);
-    const std::vector<uint32_t> order_a = arrival_order(first.size(), engine);
-    const std::vector<uint32_t> order_b = arrival_order(second.size(), engine);
     const auto narrow = [](const PointSet& set) {
         return std::all_of(set.begin(), set.end(), [](const Point& p) { return Narrow::fits(p.x) && Narrow::fits(p.y); });
     };
     if (narrow(first) && narrow(second)) {
-        return solve<Narrow>(first, second, order_a, order_b);
+        return solve<Narrow>(first, second, engine);
     }
-    return solve<Wide>(first, second, order_a, order_b);
+    return solve<Wide>(first, second, engine);
+}
+
+FastRun solve_fast(std::FILE* in) {
+    Intake intake;
+    read_instance(in, {&intake, [](void* s, int64_t n, int64_t m) { static_cast<Intake*>(s)->counts(n, m); },
+                       [](void* s, int set, int64_t index, int64_t x, int64_t y) {
+                           static_cast<Intake*>(s)->point(set, index, x, y);
+                       }});
+    const size_t sizes[2] = {intake.ranks[0].size(), intake.ranks[1].size()};
+    if (!intake.narrow) {
+        return {{sizes[0], sizes[1]}, solve_fast(intake.wide.first, intake.wide.second)};
+    }
+    if (sizes[0] == 0 || sizes[1] == 0) {
+        return {{sizes[0], sizes[1]}, std::nullopt};
+    }
+    const auto pair = grid_pair<Narrow>(std::move(intake.places));
+    if (!pair) {
+        return {{sizes[0], sizes[1]}, std::nullopt};
+    }
+    return {{sizes[0], sizes[1]}, PointPair{intake.point_of(pair->first), intake.point_of(pair->second)}};
 }

@@ -1,5 +1,5 @@
 // A static tree over the distinct places of two point sets, built once: the places sorted
-// by Z-order key, split where the key's next bit changes (so every node is an aligned
+// in Z-order, split where the key's next bit changes (so every node is an aligned
 // quadtree cell, its children the two halves), leaves of at most `leaf_size` places, each
 // node with the bounding box of its places. A place of one set keeps the least tag (the
 // earliest arrival) of that set's points there. `closest` finds the least distance between
@@ -7,7 +7,8 @@
 // beyond it only for places whose distance bound reaches past their leaf's cell;
 // `partners` lists the places of one set at a given distance from a point.
 // Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
-// leaf's border, a bounded search from the root. Verified by the grid solver's tests
+// leaf's border, a bounded search from the root. Memory: the places (12 bytes each when
+// narrow) sorted in place, and one 32-byte node per few places. Verified by the grid solver's tests
 // against the exhaustive solver and the plain grid.
 #pragma once
 
@@ -65,7 +66,6 @@ template <class T>
 class SiteTree {
 public:
     using Coord = typename T::Coord;
-    using Key = typename T::Key;
     using Dist = typename T::Dist;
     using Place = Site<Coord>;
 
@@ -77,19 +77,21 @@ public:
         uint64_t step;
     };
 
-    // `items`: every point's key and tag; consumed (sorted, then reused as scratch).
-    explicit SiteTree(std::vector<Keyed<Key>> items) {
-        std::vector<Keyed<Key>> spare;
-        sort_by_key(items, spare);
-        spare = {};
-        keep_first_arrivals(items);
-        places_.reserve(items.size());
-        for (const auto& item : items) {
-            places_.push_back({T::x_of(item.key), T::y_of(item.key), item.tag});
-        }
+    // `places`: every point of both sets, tagged with its rank and set.
+    explicit SiteTree(std::vector<Place> places) : places_(std::move(places)) {
+        std::sort(places_.begin(), places_.end(),
+                  [](const Place& a, const Place& b) { return z_before(a.x, a.y, b.x, b.y); });
+        keep_first_arrivals();
         if (!places_.empty()) {
-            build(items, 0, static_cast<uint32_t>(places_.size()), T::key_bits - 1);
+            nodes_.reserve(places_.size() / 2 + 1);
+            build(0, static_cast<uint32_t>(places_.size()), top_key_bit);
         }
+    }
+
+    // The place of a set with a given rank (the rank of a point the first of its place).
+    const Place& find(uint32_t set, uint32_t rank) const {
+        return *std::find_if(places_.begin(), places_.end(),
+                             [&](const Place& p) { return p.tag == Place::tag_of(rank, set); });
     }
 
     // The least squared distance below or at `bound` between a first-set and a second-set
@@ -128,20 +130,21 @@ public:
         return c;
     }
 
-    // The ranks of the places of `set` ranked below `limit` at squared distance `d` from
-    // (x, y), where no place of that set is nearer.
-    std::vector<uint32_t> partners(Coord x, Coord y, Dist d, uint32_t set, uint32_t limit) const {
-        std::vector<uint32_t> ranks;
-        search(x, y, d, [&](const Place& p) {
-            if (p.set() == set && p.rank() < limit && distance2(p, {x, y, 0}) == d) {
-                ranks.push_back(p.rank());
+    // The places of `set` ranked below `limit` at squared distance `d` from `from`, where
+    // no place of that set is nearer.
+    std::vector<Place> partners(const Place& from, Dist d, uint32_t set, uint32_t limit) const {
+        std::vector<Place> found;
+        search(from.x, from.y, d, [&](const Place& p) {
+            if (p.set() == set && p.rank() < limit && distance2(p, from) == d) {
+                found.push_back(p);
             }
         });
-        return ranks;
+        return found;
     }
 
 private:
     static constexpr uint32_t leaf_size = 8;
+    static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
 
     // A node covers places [first, end) and is followed by its left child; `right` is its
     // right child, 0 in a leaf. `free_bits` is the number of low key bits in which its
@@ -161,22 +164,23 @@ private:
     }
 
     // Coinciding points of one set become one place with the least tag (the earliest).
-    static void keep_first_arrivals(std::vector<Keyed<Key>>& items) {
+    void keep_first_arrivals() {
         size_t kept = 0;
-        for (size_t i = 0; i < items.size();) {
+        for (size_t i = 0; i < places_.size();) {
             size_t j = i;
             uint32_t least[2] = {UINT32_MAX, UINT32_MAX};
-            for (; j < items.size() && items[j].key == items[i].key; ++j) {
-                least[items[j].tag & 1] = std::min(least[items[j].tag & 1], items[j].tag);
+            for (; j < places_.size() && places_[j].x == places_[i].x && places_[j].y == places_[i].y; ++j) {
+                least[places_[j].set()] = std::min(least[places_[j].set()], places_[j].tag);
             }
             for (uint32_t tag : least) {
                 if (tag != UINT32_MAX) {
-                    items[kept++] = {items[i].key, tag};
+                    places_[kept++] = {places_[i].x, places_[i].y, tag};
                 }
             }
             i = j;
         }
-        items.resize(kept);
+        places_.resize(kept);
+        places_.shrink_to_fit();
     }
 
     // The aligned quadtree cell of a node: bit 2i + 1 of a key is bit i of x, bit 2i is
@@ -192,30 +196,30 @@ private:
     }
 
     // Builds the subtree of places [lo, hi), whose keys agree above `bit`; returns its index.
-    uint32_t build(const std::vector<Keyed<Key>>& items, uint32_t lo, uint32_t hi, int bit) {
+    uint32_t build(uint32_t lo, uint32_t hi, int bit) {
         uint32_t split = lo;
         for (; hi - lo > leaf_size && bit >= 0; --bit) {
-            const auto at = std::partition_point(items.begin() + lo, items.begin() + hi,
-                                                 [bit](const Keyed<Key>& k) { return ((k.key >> bit) & 1) == 0; });
-            split = static_cast<uint32_t>(at - items.begin());
+            const auto at = std::partition_point(places_.begin() + lo, places_.begin() + hi,
+                                                 [bit](const Place& p) { return !key_bit(p.x, p.y, bit); });
+            split = static_cast<uint32_t>(at - places_.begin());
             if (split != lo && split != hi) {
                 break;
             }
         }
         const uint32_t index = static_cast<uint32_t>(nodes_.size());
-        const Key differ = items[lo].key ^ items[hi - 1].key;
-        nodes_.push_back({Box<T>::at(places_[lo].x, places_[lo].y), lo, hi, 0,
-                          static_cast<uint8_t>(differ == 0 ? 0 : top_bit(differ) + 1)});
+        const Place &first = places_[lo], &last = places_[hi - 1];
+        nodes_.push_back({Box<T>::at(first.x, first.y), lo, hi, 0,
+                          static_cast<uint8_t>(top_differing_key_bit(first.x, first.y, last.x, last.y) + 1)});
         if (hi - lo <= leaf_size || bit < 0) {
-            Box<T> box = Box<T>::at(places_[lo].x, places_[lo].y);
+            Box<T> box = Box<T>::at(first.x, first.y);
             for (uint32_t i = lo + 1; i < hi; ++i) {
                 box.include(Box<T>::at(places_[i].x, places_[i].y));
             }
             nodes_[index].box = box;
             return index;
         }
-        build(items, lo, split, bit - 1);
-        const uint32_t right = build(items, split, hi, bit - 1);
+        build(lo, split, bit - 1);
+        const uint32_t right = build(split, hi, bit - 1);
         Box<T> box = nodes_[index + 1].box;
         box.include(nodes_[right].box);
         nodes_[index].box = box;
@@ -227,7 +231,7 @@ private:
     // of (x, y), nearer subtrees first; `visit` may lower `bound` as it goes.
     template <class Visit>
     void search(Coord x, Coord y, const Dist& bound, Visit visit) const {
-        uint32_t pending[2 * T::key_bits + 2];
+        uint32_t pending[top_key_bit + 3];
         size_t count = 0;
         pending[count++] = 0;
         while (count > 0) {
