@@ -1,16 +1,21 @@
-// Coordinates of the closest-pair tree and their Z-order (Morton order). A point's Z-order
+// Coordinates of the closest-pair tree, their Z-order (Morton order) and its sort. A point's Z-order
 // key interleaves the bits of its two coordinates, x above y at each level, so that the
 // points agreeing on the top k key bits are exactly those of one aligned quadtree cell,
 // and sorting by key lists every such cell as one run. Keys are never stored: order and
 // bits are read from the coordinates. Two instantiations: `Narrow` when every coordinate
 // lies in [-10^9, 10^9] (offset into 31 unsigned bits) and `Wide` for any 64-bit
 // coordinates (sign bit flipped). Squared distances are exact in both: below 2^63 in
-// Narrow, saturating at 2^128 - 1 in Wide.
+// Narrow, saturating at 2^128 - 1 in Wide. The sort is an in-place radix sort from the
+// top digit down (8 key bits a digit), so it needs no second array: O(N) passes over
+// the top digits that split the points, then insertion sorts of small runs.
 // Verified by the grid solver's tests (the tree built on this order gives the exhaustive
 // solver's distance and the plain grid's pair on seeded instances, in both widths).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 __extension__ typedef unsigned __int128 uint128;
 
@@ -63,4 +68,68 @@ bool z_before(Coord x1, Coord y1, Coord x2, Coord y2) {
     const Coord dx = x1 ^ x2, dy = y1 ^ y2;
     const bool y_decides = dx < dy && dx < (dx ^ dy);  // y's top differing bit is higher
     return y_decides ? y1 < y2 : x1 < x2;
+}
+
+// The key digit made of bits [shift, shift + 4) of x and of y, interleaved x above y.
+template <class Coord>
+unsigned z_digit(Coord x, Coord y, int shift) {
+    static constexpr std::array<uint8_t, 256> interleave = [] {
+        std::array<uint8_t, 256> t{};
+        for (unsigned v = 0; v < 256; ++v) {
+            unsigned d = 0;
+            for (int b = 0; b < 4; ++b) d |= ((v >> (4 + b)) & 1u) << (2 * b + 1) | ((v >> b) & 1u) << (2 * b);
+            t[v] = static_cast<uint8_t>(d);
+        }
+        return t;
+    }();
+    return interleave[((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+}
+
+// Sorts items with coordinates `x` and `y` into Z-order, in place; the digits below
+// `shift` + 4 of x and y are those still to sort by.
+template <class Item>
+void z_sort(Item* items, size_t n, int shift = 8 * sizeof(Item::x) - 4) {
+    while (true) {
+        if (n <= 32) {
+            for (size_t i = 1; i < n; ++i) {
+                const Item v = items[i];
+                size_t j = i;
+                for (; j > 0 && z_before(v.x, v.y, items[j - 1].x, items[j - 1].y); --j) items[j] = items[j - 1];
+                items[j] = v;
+            }
+            return;
+        }
+        size_t count[256] = {};
+        for (size_t i = 0; i < n; ++i) ++count[z_digit(items[i].x, items[i].y, shift)];
+        size_t next[256], end[256], start = 0;
+        bool split = true;
+        for (unsigned d = 0; d < 256; ++d) {
+            split = split && count[d] != n;
+            next[d] = start;
+            start += count[d];
+            end[d] = start;
+        }
+        if (split) {
+            for (unsigned d = 0; d < 256; ++d) {
+                while (next[d] < end[d]) {
+                    Item v = items[next[d]];
+                    for (unsigned e = z_digit(v.x, v.y, shift); e != d; e = z_digit(v.x, v.y, shift)) {
+                        std::swap(v, items[next[e]++]);
+                    }
+                    items[next[d]++] = v;
+                }
+            }
+        }
+        if (shift == 0) {
+            return;
+        }
+        if (split) {
+            for (unsigned d = 0; d < 256; ++d) {
+                const size_t from = end[d] - count[d];
+                if (count[d] > 1) z_sort(items + from, count[d], shift - 4);
+            }
+            return;
+        }
+        shift -= 4;  // one digit for all: go on with the next in place
+    }
 }

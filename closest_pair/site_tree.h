@@ -8,7 +8,7 @@
 // `partners` lists the places of one set at a given distance from a point.
 // Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
 // leaf's border, a bounded search from the root. Memory: the places (12 bytes each when
-// narrow) sorted in place, and one 32-byte node per few places. Verified by the grid solver's tests
+// narrow) sorted in place, and one 24-byte node per few places. Verified by the grid solver's tests
 // against the exhaustive solver and the plain grid.
 #pragma once
 
@@ -79,11 +79,10 @@ public:
 
     // `places`: every point of both sets, tagged with its rank and set.
     explicit SiteTree(std::vector<Place> places) : places_(std::move(places)) {
-        std::sort(places_.begin(), places_.end(),
-                  [](const Place& a, const Place& b) { return z_before(a.x, a.y, b.x, b.y); });
+        z_sort(places_.data(), places_.size());
         keep_first_arrivals();
         if (!places_.empty()) {
-            nodes_.reserve(places_.size() / 2 + 1);
+            nodes_.reserve(places_.size() / 4 + 1);
             build(0, static_cast<uint32_t>(places_.size()), top_key_bit);
         }
     }
@@ -110,16 +109,17 @@ public:
             c.distance = d;
         };
         for (const Node& leaf : nodes_) {
-            if (leaf.right != 0) {
+            if (!leaf.leaf()) {
                 continue;
             }
+            const uint32_t end = end_of(leaf);
             const Box<T> cell = cell_of(leaf);
-            for (uint32_t i = leaf.first; i < leaf.end; ++i) {
+            for (uint32_t i = leaf.first; i < end; ++i) {
                 const Place& b = places_[i];
                 if (b.set() != 1 || b.rank() >= limit) {
                     continue;
                 }
-                for (uint32_t j = leaf.first; j < leaf.end; ++j) {
+                for (uint32_t j = leaf.first; j < end; ++j) {
                     meet(places_[j], b);
                 }
                 if (cell.margin2(b.x, b.y) <= c.distance) {
@@ -143,19 +143,29 @@ public:
     }
 
 private:
-    static constexpr uint32_t leaf_size = 8;
+    static constexpr uint32_t leaf_size = 16;
     static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
 
-    // A node covers places [first, end) and is followed by its left child; `right` is its
-    // right child, 0 in a leaf. `free_bits` is the number of low key bits in which its
-    // places differ, which gives the aligned cell that holds them.
+    // Nodes are stored in preorder: a node is followed by its left child, and its places
+    // start at `first` and end where the next node's start (or at the last place). `link`
+    // packs, in an inner node, the index of its right child, and in a leaf a mark with the
+    // number of low key bits in which its places differ (which gives the aligned cell that
+    // holds them).
     struct Node {
         Box<T> box;
         uint32_t first;
-        uint32_t end;
-        uint32_t right;
-        uint8_t free_bits;
+        uint32_t link;
+
+        static constexpr uint32_t leaf_mark = uint32_t{1} << 31;
+        bool leaf() const { return (link & leaf_mark) != 0; }
+        uint32_t right() const { return link; }
+        int free_bits() const { return static_cast<int>(link & ~leaf_mark); }
     };
+
+    uint32_t end_of(const Node& n) const {
+        const size_t next = static_cast<size_t>(&n - nodes_.data()) + 1;
+        return next < nodes_.size() ? nodes_[next].first : static_cast<uint32_t>(places_.size());
+    }
 
     static Dist distance2(const Place& a, const Place& b) {
         const Dist dx = a.x > b.x ? a.x - b.x : b.x - a.x;
@@ -180,7 +190,6 @@ private:
             i = j;
         }
         places_.resize(kept);
-        places_.shrink_to_fit();
     }
 
     // The aligned quadtree cell of a node: bit 2i + 1 of a key is bit i of x, bit 2i is
@@ -189,7 +198,7 @@ private:
         const auto mask = [](int bits) {
             return bits == 0 ? Coord{0} : static_cast<Coord>(~Coord{0} >> (sizeof(Coord) * 8 - bits));
         };
-        const Coord mx = mask(n.free_bits / 2), my = mask((n.free_bits + 1) / 2);
+        const Coord mx = mask(n.free_bits() / 2), my = mask((n.free_bits() + 1) / 2);
         const Place& p = places_[n.first];
         return {{static_cast<Coord>(p.x & ~mx), static_cast<Coord>(p.y & ~my)},
                 {static_cast<Coord>(p.x | mx), static_cast<Coord>(p.y | my)}};
@@ -208,9 +217,10 @@ private:
         }
         const uint32_t index = static_cast<uint32_t>(nodes_.size());
         const Place &first = places_[lo], &last = places_[hi - 1];
-        nodes_.push_back({Box<T>::at(first.x, first.y), lo, hi, 0,
-                          static_cast<uint8_t>(top_differing_key_bit(first.x, first.y, last.x, last.y) + 1)});
+        nodes_.push_back({Box<T>::at(first.x, first.y), lo, 0});
         if (hi - lo <= leaf_size || bit < 0) {
+            const int free_bits = top_differing_key_bit(first.x, first.y, last.x, last.y) + 1;
+            nodes_[index].link = Node::leaf_mark | static_cast<uint32_t>(free_bits);
             Box<T> box = Box<T>::at(first.x, first.y);
             for (uint32_t i = lo + 1; i < hi; ++i) {
                 box.include(Box<T>::at(places_[i].x, places_[i].y));
@@ -223,7 +233,7 @@ private:
         Box<T> box = nodes_[index + 1].box;
         box.include(nodes_[right].box);
         nodes_[index].box = box;
-        nodes_[index].right = right;
+        nodes_[index].link = right;
         return index;
     }
 
@@ -239,16 +249,16 @@ private:
             if (n.box.distance2(x, y) > bound) {
                 continue;
             }
-            if (n.right == 0) {
-                for (uint32_t i = n.first; i < n.end; ++i) {
+            if (n.leaf()) {
+                for (uint32_t i = n.first, end = end_of(n); i < end; ++i) {
                     visit(places_[i]);
                 }
                 continue;
             }
             const uint32_t left = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-            const bool left_nearer = nodes_[left].box.distance2(x, y) <= nodes_[n.right].box.distance2(x, y);
-            pending[count++] = left_nearer ? n.right : left;
-            pending[count++] = left_nearer ? left : n.right;
+            const bool left_nearer = nodes_[left].box.distance2(x, y) <= nodes_[n.right()].box.distance2(x, y);
+            pending[count++] = left_nearer ? n.right() : left;
+            pending[count++] = left_nearer ? left : n.right();
         }
     }
 
