@@ -8,7 +8,7 @@
 // `partners` lists the places of one set at a given distance from a point.
 // Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
 // leaf's border, a bounded search from the root. Memory: the places (12 bytes each when
-// narrow) sorted in place, and one 24-byte node per few places. Verified by the grid solver's tests
+// narrow) sorted in place, and one 40-byte node per few places. Verified by the grid solver's tests
 // against the exhaustive solver and the plain grid.
 #pragma once
 
@@ -30,7 +30,7 @@ struct Site {
     static uint32_t tag_of(uint32_t rank, uint32_t set) { return rank << 1 | set; }
 };
 
-// An axis-parallel box, corners included.
+// An axis-parallel box, corners included, or the empty box.
 template <class T>
 struct Box {
     using Coord = typename T::Coord;
@@ -39,14 +39,19 @@ struct Box {
     Coord high[2];
 
     static Box at(Coord x, Coord y) { return {{x, y}, {x, y}}; }
+    static Box none() { return {{~Coord{0}, ~Coord{0}}, {0, 0}}; }
+    bool empty() const { return low[0] > high[0]; }
     void include(const Box& b) {
         for (int axis = 0; axis < 2; ++axis) {
             low[axis] = std::min(low[axis], b.low[axis]);
             high[axis] = std::max(high[axis], b.high[axis]);
         }
     }
-    // The squared distance from a point to the box (0 inside it).
+    // The squared distance from a point to the box (0 inside it, the largest if empty).
     Dist distance2(Coord x, Coord y) const {
+        if (empty()) {
+            return ~Dist{0};
+        }
         const Coord at[2] = {x, y};
         Dist sum = 0;
         for (int axis = 0; axis < 2; ++axis) {
@@ -123,7 +128,7 @@ public:
                     meet(places_[j], b);
                 }
                 if (cell.margin2(b.x, b.y) <= c.distance) {
-                    search(b.x, b.y, c.distance, [&](const Place& a) { meet(a, b); });
+                    search(b.x, b.y, 0, c.distance, [&](const Place& a) { meet(a, b); });
                 }
             }
         }
@@ -134,7 +139,7 @@ public:
     // no place of that set is nearer.
     std::vector<Place> partners(const Place& from, Dist d, uint32_t set, uint32_t limit) const {
         std::vector<Place> found;
-        search(from.x, from.y, d, [&](const Place& p) {
+        search(from.x, from.y, set, d, [&](const Place& p) {
             if (p.set() == set && p.rank() < limit && distance2(p, from) == d) {
                 found.push_back(p);
             }
@@ -146,13 +151,13 @@ private:
     static constexpr uint32_t leaf_size = 16;
     static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
 
-    // Nodes are stored in preorder: a node is followed by its left child, and its places
+    // Nodes are stored in preorder, with a box for each set's places: a node is followed by its left child, and its places
     // start at `first` and end where the next node's start (or at the last place). `link`
     // packs, in an inner node, the index of its right child, and in a leaf a mark with the
     // number of low key bits in which its places differ (which gives the aligned cell that
     // holds them).
     struct Node {
-        Box<T> box;
+        Box<T> box[2];  // of the node's places of each set
         uint32_t first;
         uint32_t link;
 
@@ -217,36 +222,36 @@ private:
         }
         const uint32_t index = static_cast<uint32_t>(nodes_.size());
         const Place &first = places_[lo], &last = places_[hi - 1];
-        nodes_.push_back({Box<T>::at(first.x, first.y), lo, 0});
+        nodes_.push_back({{Box<T>::none(), Box<T>::none()}, lo, 0});
         if (hi - lo <= leaf_size || bit < 0) {
             const int free_bits = top_differing_key_bit(first.x, first.y, last.x, last.y) + 1;
             nodes_[index].link = Node::leaf_mark | static_cast<uint32_t>(free_bits);
-            Box<T> box = Box<T>::at(first.x, first.y);
-            for (uint32_t i = lo + 1; i < hi; ++i) {
-                box.include(Box<T>::at(places_[i].x, places_[i].y));
+            for (uint32_t i = lo; i < hi; ++i) {
+                nodes_[index].box[places_[i].set()].include(Box<T>::at(places_[i].x, places_[i].y));
             }
-            nodes_[index].box = box;
             return index;
         }
         build(lo, split, bit - 1);
         const uint32_t right = build(split, hi, bit - 1);
-        Box<T> box = nodes_[index + 1].box;
-        box.include(nodes_[right].box);
-        nodes_[index].box = box;
+        for (int set = 0; set < 2; ++set) {
+            Box<T> box = nodes_[index + 1].box[set];
+            box.include(nodes_[right].box[set]);
+            nodes_[index].box[set] = box;
+        }
         nodes_[index].link = right;
         return index;
     }
 
-    // Calls `visit` on every place of every leaf whose box lies within `bound` (squared)
-    // of (x, y), nearer subtrees first; `visit` may lower `bound` as it goes.
+    // Calls `visit` on every place of every leaf whose places of `set` lie within `bound`
+    // (squared) of (x, y) by their box, nearer subtrees first; `visit` may lower `bound`.
     template <class Visit>
-    void search(Coord x, Coord y, const Dist& bound, Visit visit) const {
+    void search(Coord x, Coord y, uint32_t set, const Dist& bound, Visit visit) const {
         uint32_t pending[top_key_bit + 3];
         size_t count = 0;
         pending[count++] = 0;
         while (count > 0) {
             const Node& n = nodes_[pending[--count]];
-            if (n.box.distance2(x, y) > bound) {
+            if (n.box[set].distance2(x, y) > bound) {
                 continue;
             }
             if (n.leaf()) {
@@ -256,7 +261,7 @@ private:
                 continue;
             }
             const uint32_t left = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-            const bool left_nearer = nodes_[left].box.distance2(x, y) <= nodes_[n.right()].box.distance2(x, y);
+            const bool left_nearer = nodes_[left].box[set].distance2(x, y) <= nodes_[n.right()].box[set].distance2(x, y);
             pending[count++] = left_nearer ? n.right() : left;
             pending[count++] = left_nearer ? left : n.right();
         }
