@@ -106,7 +106,7 @@ std::optional<PointPair> solve(const PointSet& first, const PointSet& second, st
 // Reading for the grid: every point becomes a narrow place tagged with its rank as soon as
 // it is read; the first coordinate beyond 10^9 turns what was read into point sets.
 struct Intake {
-    std::vector<uint32_t> ranks[2];  // rank of each position, per set
+    std::vector<uint32_t> ranks[2];  // rank of each position, per set, while reading
     std::vector<Place<Narrow>> places;
     Instance wide;
     bool narrow = true;
@@ -142,12 +142,26 @@ struct Intake {
         (set == 0 ? wide.first : wide.second).push_back({x, y, index});
     }
 
-    // The point of a set with a given rank.
-    Point point_of(const Place<Narrow>& p) const {
-        const std::vector<uint32_t>& r = ranks[p.set()];
-        const auto index = std::find(r.begin(), r.end(), p.rank()) - r.begin();
-        return {Narrow::value(p.x), Narrow::value(p.y), static_cast<int64_t>(index)};
+    // Frees the ranks, which the tree does not need.
+    void finish() {
+        sizes[0] = ranks[0].size();
+        sizes[1] = ranks[1].size();
+        ranks[0] = {};
+        ranks[1] = {};
     }
+
+    // The points of a pair of places, found by drawing the arrival orders again.
+    PointPair points_of(const std::pair<Place<Narrow>, Place<Narrow>>& pair) const {
+        std::mt19937 engine(0);
+        const std::vector<uint32_t> order_a = arrival_order(sizes[0], engine);
+        const std::vector<uint32_t> order_b = arrival_order(sizes[1], engine);
+        const auto point = [](const Place<Narrow>& p, const std::vector<uint32_t>& order) {
+            return Point{Narrow::value(p.x), Narrow::value(p.y), order[p.rank()]};
+        };
+        return {point(pair.first, order_a), point(pair.second, order_b)};
+    }
+
+    size_t sizes[2] = {0, 0};
 };
 
 }  // namespace
@@ -181,7 +195,8 @@ FastRun solve_fast(std::FILE* in) {
                        [](void* s, int set, int64_t index, int64_t x, int64_t y) {
                            static_cast<Intake*>(s)->point(set, index, x, y);
                        }});
-    const size_t sizes[2] = {intake.ranks[0].size(), intake.ranks[1].size()};
+    intake.finish();
+    const size_t* sizes = intake.sizes;
     if (!intake.narrow) {
         return {{sizes[0], sizes[1]}, solve_fast(intake.wide.first, intake.wide.second)};
     }
@@ -192,5 +207,5 @@ FastRun solve_fast(std::FILE* in) {
     if (!pair) {
         return {{sizes[0], sizes[1]}, std::nullopt};
     }
-    return {{sizes[0], sizes[1]}, PointPair{intake.point_of(pair->first), intake.point_of(pair->second)}};
+    return {{sizes[0], sizes[1]}, intake.points_of(*pair)};
 }

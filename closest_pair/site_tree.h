@@ -87,7 +87,7 @@ public:
         z_sort(places_.data(), places_.size());
         keep_first_arrivals();
         if (!places_.empty()) {
-            nodes_.reserve(places_.size() / 4 + 1);
+            nodes_.reserve(places_.size() / 2 + 1);  // untouched room costs no memory
             build(0, static_cast<uint32_t>(places_.size()), top_key_bit);
         }
     }
@@ -148,7 +148,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t leaf_size = 16;
+    static constexpr uint32_t leaf_size = 32;
     static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
 
     // Nodes are stored in preorder, with a box for each set's places: a node is followed by its left child, and its places
