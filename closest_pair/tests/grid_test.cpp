@@ -144,6 +144,15 @@ const struct {
          return in;
      }},
     {"many copies of few points", [](Engine& e) { return copies_of_a_pool(e, 3, 9, 120); }},
+    {"a line of the first set, a few second-set points on a parallel line",
+     [](Engine& e) {
+         // The shape that once made a crowded cell's index read past an empty list.
+         Instance in;
+         const int64_t n = between(e, 24, 80), m = between(e, 1, 40), gap = between(e, 1, 5);
+         for (int64_t i = 0; i < n; ++i) in.first.push_back({between(e, -100, 100), 0, i});
+         for (int64_t i = 0; i < m; ++i) in.second.push_back({between(e, -100, 100), gap, i});
+         return in;
+     }},
     {"whole coordinate range",
      [](Engine& e) {
          return instance_of(e, 25, [](Engine& e, int64_t i) {
@@ -323,6 +332,25 @@ TEST(GridCells, TruncateTowardZero) {
         {"beyond the 64-bit range clamps", {INT64_MAX, INT64_MIN, 0}, 1, {INT64_MAX, INT64_MIN}},
     };
     for (const Case& c : cases) EXPECT_EQ(get_cell(c.p, c.radius2), c.cell) << c.name;
+}
+
+// The solver relies on this: within the coordinate range, two points nearer than the
+// radius lie at most one cell apart on each axis (extended-precision side, truncation),
+// even at the largest offset sqrt(radius2 - 1) and for radii of every size.
+TEST(GridCells, PointsNearerThanTheRadiusAreAtMostOneCellApart) {
+    std::mt19937_64 engine(3);
+    for (int trial = 0; trial < 200'000; ++trial) {
+        const int64_t radius2 = trial % 2 == 0 ? draw(engine, int64_t{1}, max_value)
+                                               : int64_t{1} << draw(engine, 0, 59);
+        auto offset = static_cast<int64_t>(std::sqrt(static_cast<long double>(radius2 - 1)));
+        while (offset * offset > radius2 - 1) --offset;
+        while ((offset + 1) * (offset + 1) <= radius2 - 1) ++offset;
+        const int64_t x = draw(engine, -1'000'000'000 + offset, 1'000'000'000 - offset);
+        for (const int64_t dx : {-offset, offset}) {
+            const int64_t a = get_cell({x, 0, 0}, radius2).first, b = get_cell({x + dx, 0, 0}, radius2).first;
+            ASSERT_LE(std::abs(a - b), 1) << "radius2 " << radius2 << ", x " << x << ", dx " << dx;
+        }
+    }
 }
 
 TEST(GridCells, KeysWrapModulo2To64) {
