@@ -8,9 +8,11 @@
 // among the newcomer's partners at D the first in cell order, the cells taken at the
 // radius of that round's start (the least distance among the points that came before).
 // One tree over both sets' distinct places gives D with that step, the partners, and the
-// radius when partners tie: O(N log N) at worst with no input order or shape that slows
-// it further. Verified against a plain implementation of the grid (identical pair,
-// indices included) and the exhaustive solver on seeded instances full of ties.
+// radius when partners tie. Cost: a linear sort and build, then per point a leaf scan and,
+// near a leaf's border, a bounded tree search; no work per round, no hashing. Beyond 10^9
+// the grid's pair is unspecified; a 64-bit instantiation then gives an exactly closest
+// pair. Verified against a plain implementation of the grid (identical pair, indices
+// included) and the exhaustive solver on seeded instances full of ties and attack shapes.
 #include <algorithm>
 #include <cmath>
 #include <new>
