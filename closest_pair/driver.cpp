@@ -27,7 +27,8 @@ Answer answer_of(size_t first_size, size_t second_size, const std::optional<Poin
         return {std::nullopt, "no answer: both sets are empty"};
     }
     if (first_size == 0 || second_size == 0) {
-        return {std::nullopt, first_size == 0 ? "no answer: the first set is empty" : "no answer: the second set is empty"};
+        return {std::nullopt,
+                first_size == 0 ? "no answer: the first set is empty" : "no answer: the second set is empty"};
     }
     if (!pair) {
         return {std::nullopt, "no answer: no cross pair is closer than 10^18"};

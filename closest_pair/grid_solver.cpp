@@ -29,9 +29,7 @@ namespace {
 
 // The cell side for a squared radius: sqrt in extended precision; radii of 0 or less
 // count as 1 for the side only.
-long double cell_side(int64_t radius2) {
-    return std::sqrt(static_cast<long double>(radius2 > 0 ? radius2 : 1));
-}
+long double cell_side(int64_t radius2) { return std::sqrt(static_cast<long double>(radius2 > 0 ? radius2 : 1)); }
 
 // Truncates toward zero. The side is at least 1 and a coordinate rounds to at most 2^63
 // in magnitude, so only +2^63 itself (coordinates within 512 of INT64_MAX over a side
@@ -130,7 +128,8 @@ struct Intake {
 
     void point(int set, int64_t index, int64_t x, int64_t y) {
         if (narrow && Narrow::fits(x) && Narrow::fits(y)) {
-            places.push_back(place_of<Narrow>({x, y, 0}, ranks[set][static_cast<size_t>(index)], static_cast<uint32_t>(set)));
+            places.push_back(
+                place_of<Narrow>({x, y, 0}, ranks[set][static_cast<size_t>(index)], static_cast<uint32_t>(set)));
             return;
         }
         if (narrow) {
@@ -183,7 +182,8 @@ std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& secon
     }
     std::mt19937 engine(0);
     const auto narrow = [](const PointSet& set) {
-        return std::all_of(set.begin(), set.end(), [](const Point& p) { return Narrow::fits(p.x) && Narrow::fits(p.y); });
+        return std::all_of(set.begin(), set.end(),
+                           [](const Point& p) { return Narrow::fits(p.x) && Narrow::fits(p.y); });
     };
     if (narrow(first) && narrow(second)) {
         return solve<Narrow>(first, second, engine);

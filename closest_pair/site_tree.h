@@ -1,15 +1,15 @@
 // A static tree over the distinct places of two point sets, built once: the places sorted
 // in Z-order, split where the key's next bit changes (so every node is an aligned
 // quadtree cell, its children the two halves), leaves of at most `leaf_size` places, each
-// node with the bounding box of its places. A place of one set keeps the least tag (the
-// earliest arrival) of that set's points there. `closest` finds the least distance between
-// the sets among places that arrived before a limit, scanning every leaf and searching
-// beyond it only for places whose distance bound reaches past their leaf's cell;
-// `partners` lists the places of one set at a given distance from a point.
+// node with a bounding box of each set's places. A place of one set keeps the least tag
+// (the earliest arrival) of that set's points there. `closest` finds the least distance
+// between the sets among places that arrived before a limit, scanning every leaf and
+// searching beyond it only for places whose distance bound reaches past their leaf's
+// cell; `partners` lists the places of one set at a given distance from a point.
 // Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
 // leaf's border, a bounded search from the root. Memory: the places (12 bytes each when
-// narrow) sorted in place, and one 40-byte node per few places. Verified by the grid solver's tests
-// against the exhaustive solver and the plain grid.
+// narrow) sorted in place, and one 40-byte node per few places. Verified by the grid
+// solver's tests against the exhaustive solver and the plain grid.
 #pragma once
 
 #include <algorithm>
@@ -55,7 +55,9 @@ struct Box {
         const Coord at[2] = {x, y};
         Dist sum = 0;
         for (int axis = 0; axis < 2; ++axis) {
-            const Dist gap = at[axis] < low[axis] ? low[axis] - at[axis] : at[axis] > high[axis] ? at[axis] - high[axis] : 0;
+            const Dist gap = at[axis] < low[axis]    ? low[axis] - at[axis]
+                             : at[axis] > high[axis] ? at[axis] - high[axis]
+                                                     : 0;
             sum = T::add(sum, gap * gap);
         }
         return sum;
@@ -151,11 +153,11 @@ private:
     static constexpr uint32_t leaf_size = 32;
     static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
 
-    // Nodes are stored in preorder, with a box for each set's places: a node is followed by its left child, and its places
-    // start at `first` and end where the next node's start (or at the last place). `link`
-    // packs, in an inner node, the index of its right child, and in a leaf a mark with the
-    // number of low key bits in which its places differ (which gives the aligned cell that
-    // holds them).
+    // Nodes are stored in preorder, with a box for each set's places: a node is followed by
+    // its left child, and its places start at `first` and end where the next node's start
+    // (or at the last place). `link` packs, in an inner node, the index of its right child,
+    // and in a leaf a mark with the number of low key bits in which its places differ
+    // (which gives the aligned cell that holds them).
     struct Node {
         Box<T> box[2];  // of the node's places of each set
         uint32_t first;
@@ -261,7 +263,8 @@ private:
                 continue;
             }
             const uint32_t left = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-            const bool left_nearer = nodes_[left].box[set].distance2(x, y) <= nodes_[n.right()].box[set].distance2(x, y);
+            const bool left_nearer =
+                nodes_[left].box[set].distance2(x, y) <= nodes_[n.right()].box[set].distance2(x, y);
             pending[count++] = left_nearer ? n.right() : left;
             pending[count++] = left_nearer ? left : n.right();
         }
