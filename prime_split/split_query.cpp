@@ -2,12 +2,12 @@
 // bound is below 2 sqrt(r) the primes are tried from it downwards, and the first whose
 // second-largest multiple not above r, (r / p - 1) * p, reaches l is the answer: O(r - l)
 // table bits at most, nothing at all for l = r. Other ranges take two phases. The quotient
-// walk finds the primes above sqrt(r): at step i it takes p = prev_prime(r / i), which has
-// at least i multiples up to r, and stops at the first p whose second-largest multiple,
-// at least (i - 1) * p, reaches l. The small-prime scan then tries the primes j <= sqrt(r)
+// walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
+// which has at least i multiples up to r, and stops at the first p whose second-largest
+// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that. The small-prime scan then tries the primes j <= sqrt(r)
 // above the walk's prime from the top, until one qualifies. Squares and products are formed
-// in 64 bits, so every 32-bit r works. Cost: O(sqrt r) divisions, plus a prev_prime search
-// only at steps that can still succeed. Verified against a brute force on every
+// in 64 bits, so every 32-bit r works. Cost: O(sqrt r) divisions, plus a prime search only
+// at steps that can still succeed, over the numbers that could. Verified against a brute force on every
 // 0 <= l <= r <= 300 and on narrow ranges near 2^31, and against the method as first
 // written on wide ranges, l <= 0, and ranges on both sides of the narrow limit.
 #include <algorithm>
@@ -28,10 +28,11 @@ static int64_t quotient_walk(int64_t l, int64_t r) {
     for (int64_t i = 1; i * i <= r; ++i) {
         const int64_t q = ur / static_cast<uint32_t>(i);
         if (q <= 1) continue;
-        // prev_prime(q) <= q: when even q fails the test, so does the prime.
+        // The prime must reach ceil(l / (i - 1)); when even q falls short, none is searched.
         if ((i - 1) * q < l) continue;
-        const int64_t p = prev_prime(static_cast<int32_t>(q));
-        if ((i - 1) * p >= l) return p;
+        const int64_t low = l <= 0 ? 2 : std::max<int64_t>(2, (l + i - 2) / (i - 1));
+        const int64_t p = largest_prime_between(static_cast<int32_t>(low), static_cast<int32_t>(q));
+        if (p > 0) return p;
     }
     return -1;
 }
