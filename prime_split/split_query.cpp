@@ -4,10 +4,12 @@
 // table bits at most, nothing at all for l = r. Other ranges take two phases. The quotient
 // walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
 // which has at least i multiples up to r, and stops at the first p whose second-largest
-// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that. The small-prime scan then tries the primes j <= sqrt(r)
+// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that, and
+// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan then tries the primes j <= sqrt(r)
 // above the walk's prime from the top, until one qualifies. Squares and products are formed
-// in 64 bits, so every 32-bit r works. Cost: O(sqrt r) divisions, plus a prime search only
-// at steps that can still succeed, over the numbers that could. Verified against a brute force on every
+// in 64 bits, so every 32-bit r works. Cost: O(sqrt r) divisions at most, plus a prime
+// search only at steps that can still succeed, over the numbers that could; about a
+// microsecond on the slowest queries near 2^31. Verified against a brute force on every
 // 0 <= l <= r <= 300 and on narrow ranges near 2^31, and against the method as first
 // written on wide ranges, l <= 0, and ranges on both sides of the narrow limit.
 #include <algorithm>
@@ -25,7 +27,10 @@ static int64_t floor_sqrt(int64_t r) {
 
 static int64_t quotient_walk(int64_t l, int64_t r) {
     const auto ur = static_cast<uint32_t>(r);
-    for (int64_t i = 1; i * i <= r; ++i) {
+    // Steps with i * (r - l) < r fail: (i - 1) * (r / i) <= r - r / i < l. The walk starts
+    // after them.
+    const int64_t first = l >= 1 && r > l ? (r + (r - l) - 1) / (r - l) : 1;
+    for (int64_t i = first; i * i <= r; ++i) {
         const int64_t q = ur / static_cast<uint32_t>(i);
         if (q <= 1) continue;
         // The prime must reach ceil(l / (i - 1)); when even q falls short, none is searched.

@@ -157,8 +157,18 @@ TEST_F(SplitQuery, WideRangesMatchThePlainMethod) {
     }
 }
 
-// Where the narrow search hands over to the walk: r - l around twice the square root of r.
-TEST_F(SplitQuery, RangesAtTheNarrowLimit) {
+// Where the narrow search hands over to the walk (r - l around twice the square root of
+// r), and widths above it, where the walk starts late and takes many short searches.
+TEST_F(SplitQuery, RangesAtAndAboveTheNarrowLimit) {
+    std::mt19937 random(19);
+    for (int64_t width : {100'000, 300'000, 1'000'000}) {
+        for (int i = 0; i < 10; ++i) {
+            const int64_t r = INT_MAX - random() % 1'000'000;
+            ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
+                      brute_force(r - width, r))
+                << "l = " << r - width << ", r = " << r;
+        }
+    }
     for (int64_t r : {int64_t{301}, int64_t{10'007}, int64_t{table_limit}, int64_t{1'000'000'007}, int64_t{INT_MAX}}) {
         int64_t root = 0;
         while ((root + 1) * (root + 1) <= r) ++root;
