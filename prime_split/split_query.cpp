@@ -5,13 +5,13 @@
 // walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
 // which has at least i multiples up to r, and stops at the first p whose second-largest
 // multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that, and
-// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan then tries the primes j <= sqrt(r)
-// above the walk's prime from the top, until one qualifies. Squares and products are formed
-// in 64 bits, so every 32-bit r works. Cost: O(sqrt r) divisions at most, plus a prime
-// search only at steps that can still succeed, over the numbers that could; about a
-// microsecond on the slowest queries near 2^31. Verified against a brute force on every
-// 0 <= l <= r <= 300 and on narrow ranges near 2^31, and against the method as first
-// written on wide ranges, l <= 0, and ranges on both sides of the narrow limit.
+// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan
+// then tries the primes j <= sqrt(r) above the walk's prime from the top, until one
+// qualifies. Squares and products are formed in 64 bits, so every 32-bit r works. Cost:
+// O(sqrt r) divisions at most, plus a prime search only at steps that can still succeed,
+// over the numbers that could; about a microsecond on the slowest queries near 2^31.
+// Verified against a brute force on every 0 <= l <= r <= 300 and on narrow and middle
+// ranges near 2^31, and against the method as first written on wide ranges and l <= 0.
 #include <algorithm>
 #include <bit>
 #include <cmath>
