@@ -105,13 +105,13 @@ TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
 }
 
 // Many tiny tests, the shape of a file of 200,000 tests of one or two heroes, and sizes on
-// both sides of the one-word pool's limit (64 heroes) and of the comparison sort's (1,024
+// both sides of the one-word pool's limit (64 heroes) and of the comparison sort's (256
 // keys); values from crowded to the 32-bit limits, H from "one hero suffices" to "nobody can".
 TEST(Solve, MatchesTheMultisetSweepOnManyTinyTests) {
     std::mt19937 engine(20261217);
     std::vector<int> sizes;
     for (int n = 1; n <= 70; ++n) sizes.push_back(n);
-    for (int n = 1020; n <= 1028; ++n) sizes.push_back(n);
+    for (int n = 252; n <= 260; ++n) sizes.push_back(n);
     for (int round = 0; round < 30; ++round) {
         for (int n : sizes) {
             const unsigned cap = n <= 70 ? 1u << 30 : 1u << 20;  // keeps the dmg total in 32 bits
