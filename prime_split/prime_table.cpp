@@ -50,13 +50,19 @@ public:
 
     uint32_t multiply(uint32_t a, uint32_t b) const { return reduce(uint64_t{a} * b); }
 
-    uint32_t power(uint32_t base, uint32_t exponent) const {
-        uint32_t result = one_;
+    // a^exponent and b^exponent, the two chains of products interleaved so that they
+    // overlap in the processor.
+    std::array<uint32_t, 2> powers(uint32_t a, uint32_t b, uint32_t exponent) const {
+        uint32_t x = one_, y = one_;
         for (; exponent; exponent >>= 1) {
-            if (exponent & 1) result = multiply(result, base);
-            base = multiply(base, base);
+            if (exponent & 1) {
+                x = multiply(x, a);
+                y = multiply(y, b);
+            }
+            a = multiply(a, a);
+            b = multiply(b, b);
         }
-        return result;
+        return {x, y};
     }
 
     // 2^exponent, from the highest bit down: a squaring per bit and a doubling per 1 bit.
@@ -128,8 +134,11 @@ bool is_prime_u32(uint32_t n) {
     const Montgomery mod(n);
     const int s = std::countr_zero(n - 1);
     const uint32_t d = (n - 1) >> s;
-    return passes_strong_test(mod, mod.power_of_two(d), s) && passes_strong_test(mod, mod.power(mod.from(7), d), s) &&
-           passes_strong_test(mod, mod.power(mod.from(61), d), s);
+    // Base 2 alone turns away almost every composite that is left; a number that passes it
+    // is almost surely prime and takes the other two bases together.
+    if (!passes_strong_test(mod, mod.power_of_two(d), s)) return false;
+    const auto [x7, x61] = mod.powers(mod.from(7), mod.from(61), d);
+    return passes_strong_test(mod, x7, s) && passes_strong_test(mod, x61, s);
 }
 
 bool is_prime(int32_t x) {
