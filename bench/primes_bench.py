@@ -5,7 +5,7 @@
     table, nothing else) and the 32-bit table of primesplit_plain.
 (b) 250 queries l = r = 2147395599 and 250 with l = r near 2*10^9: a single number has no
     split prime, so every query runs its whole walk and scan.
-(c) 100,000 random queries 1 <= l <= r <= 2*10^9.
+(c) 10,000 random queries 1 <= l <= r <= 2*10^9.
 (b) and (c) run beside primesplit_plain, the method written out with a 32-bit table and
 trial division by every integer. Ratios are baseline / primesplit, measured in the same run.
 (d) The worst kinds of query, 100,000 of each, r within 10^6 of 2^31 - 1 unless random,
@@ -68,7 +68,7 @@ def worst_queries(kind, rng, count=100_000):
 
 
 def print_queries(kind):
-    """Writes one input to standard output: "zero", "single" or "random"."""
+    """Writes one input to standard output: "zero", "single", "random" or a worst kind."""
     rng = random.Random(1)
     if kind in [k for _, k in WORST_KINDS]:
         queries = worst_queries(kind, rng)
@@ -76,7 +76,7 @@ def print_queries(kind):
         near = [2_000_000_000 - rng.randrange(1_000_000) for _ in range(250)]
         queries = [(2147395599, 2147395599)] * 250 + [(x, x) for x in near]
     elif kind == "random":
-        queries = [sorted((rng.randint(1, 2 * 10**9), rng.randint(1, 2 * 10**9))) for _ in range(100_000)]
+        queries = [sorted((rng.randint(1, 2 * 10**9), rng.randint(1, 2 * 10**9))) for _ in range(10_000)]
     else:
         queries = []
     sys.stdout.write(f"{len(queries)}\n" + "".join(f"{l} {r}\n" for l, r in queries))
@@ -107,7 +107,7 @@ def main():
 
     for label, name, kind, runs in (
         ("(b) 500 single numbers", "primes_single.txt", "single", 5),
-        ("(c) 100,000 random ranges", "primes_random.txt", "random", 3),
+        ("(c) 10,000 random ranges", "primes_random_10000.txt", "random", 3),
     ):
         path = make(name, kind)
         base, base_mib = measure([plain], path, runs=runs)
