@@ -12,7 +12,8 @@
 // which the records of one hp group enter does not change the evaluation after the group:
 // large tests sort by hp alone. O(n log n) per test, O(n) memory, and no set-up beyond the
 // test's size: up to 64 heroes live on the stack with a one-word pool, up to
-// comparison_sort_limit keys take a comparison sort, and larger tests radix sorts.
+// comparison_sort_limit keys take a comparison sort, and larger tests radix sorts, in
+// arrays that large tests take in huge pages (large_array.h).
 // Verified against an exhaustive search over every group, and against a literal
 // std::multiset sweep on many tiny and on large random tests, across both thresholds.
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "horde.h"
+#include "large_array.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ constexpr size_t comparison_sort_limit = 256;
 // first, 11 bits per pass, as many passes as the largest key needs, skipping digits that all
 // keys share. `scratch` (as long as `keys`) is working space.
 template <typename Key>
-void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) {
+void radix_sort(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
     constexpr int digit_bits = 11;
     constexpr Key mask = (Key{1} << digit_bits) - 1;
     Key any = 0;
@@ -63,7 +65,7 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) 
 // positions, ascending, and a harmless one where they are the dmg of records with equal hp.
 // Leaves `scratch` as long as `keys`.
 template <typename Key>
-void sort_keys(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) {
+void sort_keys(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
     scratch.resize(keys.size());
     if (keys.size() < comparison_sort_limit) {
         std::sort(keys.begin(), keys.end());
@@ -224,7 +226,7 @@ int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std
     const Key index_mask = static_cast<Key>((uint64_t{1} << index_bits) - 1);
 
     // Processing order: descending hp; heroes[i] is the i-th record to enter the pool.
-    std::vector<Key> heroes(count), scratch;
+    LargeArray<Key> heroes(count), scratch;
     for (uint32_t i = 0; i < count; ++i) {
         heroes[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
     }
@@ -233,10 +235,10 @@ int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std
 
     // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
     // order[r] holds the dmg of the element of rank r above its position.
-    std::vector<Key> order(count);
+    LargeArray<Key> order(count);
     for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
     sort_keys(order, scratch, index_bits);
-    std::vector<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
+    LargeArray<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
     for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
 
     BitTree pool(count);
