@@ -6,19 +6,17 @@
 
 #include "bichrome.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const ProgramHelp help = program_help(BICHROME_PROGRAM, BICHROME_MODE);
+    if (const std::optional<int> status = take_input(argc, argv, help)) return *status;
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
         const Answer answer = answer_instance(BICHROME_MODE, input_from_console());
-        if (!answer.distance) {
-            std::cerr << BICHROME_PROGRAM ": " << answer.error << '\n';
-            return 1;
-        }
+        if (!answer.distance) return fail(help.name, answer.error);
         std::cout << *answer.distance << '\n' << std::flush;
     } catch (const std::bad_alloc&) {
-        std::cerr << BICHROME_PROGRAM ": out of memory\n";
-        return 1;
+        return fail(help.name, "out of memory");
     }
     return 0;
 }

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "horde.h"
+#include "test_reader.h"
 #include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::ostringstream out;
-    const std::optional<std::string> error = answer_tests(in, out);
+    TestReader tests(in);
+    Test test;
+    while (tests.next(test)) solve(test.H, test.n, test.hp, test.dmg);
+    const std::optional<std::string>& error = tests.error();
     require(!error || (!error->empty() && error->find('\n') == std::string::npos));  // one line
     return 0;
 }
