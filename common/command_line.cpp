@@ -65,9 +65,9 @@ std::string usage_text(const ProgramHelp& help) {
     text += help.answers;
     text += "\n\nInput, from FILE, or from standard input when FILE is absent or '-':\n";
     text += help.format;
-    text += "\n\nExit status: 0 after an answer; 1 on input the program does not accept (one\n"
-            "line on standard error says why); 2 on a bad command line or a file that cannot\n"
-            "be opened.\n\nExample:\n  $ printf '";
+    text += "\n\nExit status: 0 on success; 1 when the input cannot be answered (one line on\n"
+            "standard error says why); 2 on a bad command line or a file that cannot be opened.\n"
+            "\nExample:\n  $ printf '";
     text += printf_argument(help.example_input);
     text += "' | ";
     text += help.name;

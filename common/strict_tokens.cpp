@@ -51,16 +51,18 @@ int TokenReader::get() {
     return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
-// Moves the unread bytes to the front and reads until `lookahead` bytes are unread or the
-// input ends.
+// Moves the unread bytes to the front and fills the buffer. A stream buffer gives fewer
+// bytes than asked only at the end of the input, so a short read ends it: a terminal then
+// needs one end-of-file key, not a second one for a read after the end.
 void TokenReader::top_up() {
     std::memmove(buffer_, buffer_ + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
-    while (end_ < lookahead && !ended_) {
-        const std::streamsize got = in_.rdbuf()->sgetn(buffer_ + end_, static_cast<std::streamsize>(capacity - end_));
-        if (got <= 0) ended_ = true;
-        end_ += static_cast<std::size_t>(std::max<std::streamsize>(got, 0));
+    if (!ended_) {
+        const auto wanted = static_cast<std::streamsize>(capacity - end_);
+        const std::streamsize got = std::max<std::streamsize>(in_.rdbuf()->sgetn(buffer_ + end_, wanted), 0);
+        ended_ = got < wanted;
+        end_ += static_cast<std::size_t>(got);
     }
     buffer_[end_] = '\0';
 }

@@ -14,7 +14,8 @@ strings: each character U+0000..U+00FF stands for one byte, so NUL and bytes >= 
 can be given exactly):
   name             the case's name (unique in its file)
   program          program name in the bin dir
-  args             list of arguments (default none)
+  args             list of arguments (default none); the program runs in the JSON
+                   file's folder, so file arguments are relative to it
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
   stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined
@@ -171,13 +172,13 @@ def run_and_check(case, base, bin_dir, sanitized=False):
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
     data = case_input(case, base)
-    program = os.path.join(bin_dir, case["program"])
+    program = os.path.join(os.path.abspath(bin_dir), case["program"])
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)
     started = time.monotonic()
     try:
         proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
-                              preexec_fn=limit_memory)
+                              preexec_fn=limit_memory, cwd=base)
     except subprocess.TimeoutExpired:
         print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")
         return 1
