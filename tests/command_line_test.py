@@ -8,6 +8,7 @@
             example typed there, ended by one end-of-file key; with a file, it says nothing.
 
 Usage: command_line_test.py --bin-dir DIR help|terminal
+Exit status: 0 pass, 1 fail, 77 skipped (no pseudo-terminal to be had).
 """
 import argparse
 import os
@@ -21,6 +22,7 @@ import time
 
 PROGRAMS = ["bichrome_grid", "bichrome_brute", "bichrome_taxi", "bichrome_random1",
             "bichrome_random2", "horde_solver", "primesplit", "letterpair"]
+SKIP = 77
 READS = {"horde_solver": "the tests", "primesplit": "the queries", "letterpair": "the word"}
 EXAMPLE = re.compile(r"\nExample:\n  \$ printf '([^']*)' \| (\S+)\n((?:  .*\n)+)$")
 
@@ -113,6 +115,13 @@ def main():
     ap.add_argument("what", choices=["help", "terminal"])
     opts = ap.parse_args()
     check = check_help if opts.what == "help" else check_terminal
+    if opts.what == "terminal":
+        try:
+            for fd in os.openpty():
+                os.close(fd)
+        except OSError as e:
+            print(f"skipped: no pseudo-terminal here ({e})")
+            return SKIP
     failed = False
     for program in PROGRAMS:
         problems = check(os.path.abspath(opts.bin_dir), program)
