@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case from a JSON table of cases and checks it.
 
-Usage: run_case.py --bin-dir DIR [--bin-dir DIR...] [--sanitized 0|1] CASES.json NAME
+Usage: run_case.py --bin-dir DIR [--bin-dir DIR...] [--sanitized 0|1] [--real-testlib 0|1]
+                   CASES.json NAME
        run_case.py --list CASES.json      (prints "NAME TIMEOUT" per case, for CMake)
 
 CASES.json is either a list of cases or a matrix: an object {"inputs": {INPUT: fields},
@@ -34,17 +35,25 @@ can be given exactly):
   timeout          seconds the run may take (default 30)
   limit_as_mib     run under this address-space limit (ulimit -v); such a case is
                    skipped in a sanitizer build, whose shadow memory needs more
+  stderr_terminal  true: standard error is a pseudo-terminal (raw mode, so bytes pass
+                   unchanged) instead of a pipe; "stderr" then checks what reached it
+  subset_only      true: the case holds only for the project's own testlib subset (it
+                   needs the subset's speed or memory thrift); skipped in a build against a
+                   real testlib (--real-testlib 1)
 Exit status: 0 pass, 1 fail, 77 skipped.
 """
 import argparse
 import hashlib
 import json
 import os
+import pty
 import resource
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 SKIP = 77
 
@@ -119,7 +128,7 @@ def check(case, base, out, err, code):
 
 CASE_FIELDS = {"name", "program", "args", "stdin", "stdin_file", "stdin_parts", "stdout",
                "stdout_file", "stdout_sha256", "stdout_lines", "stderr", "stderr_contains",
-               "exit", "timeout", "limit_as_mib"}
+               "exit", "timeout", "limit_as_mib", "stderr_terminal", "subset_only"}
 MATRIX_FIELDS = {"programs", "input"}
 # Fields of which a case may hold at most one.
 EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts"),
@@ -198,6 +207,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir", action="append", default=[])
     ap.add_argument("--sanitized", default="0")
+    ap.add_argument("--real-testlib", default="0")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("cases")
     ap.add_argument("name", nargs="?")
@@ -214,9 +224,11 @@ def main():
             print(c["name"], c.get("timeout", 30))
         return 0
     cases = {c["name"]: c for c in table}
-    sanitized = opts.sanitized not in ("0", "", "false", "OFF")
+    def flag(text):
+        return text not in ("0", "", "false", "OFF")
+
     return run_and_check(cases[opts.name], os.path.dirname(os.path.abspath(opts.cases)),
-                         opts.bin_dir, sanitized)
+                         opts.bin_dir, flag(opts.sanitized), flag(opts.real_testlib))
 
 
 def find_program(name, bin_dirs):
@@ -227,12 +239,51 @@ def find_program(name, bin_dirs):
     return os.path.join(bin_dirs[0], name)
 
 
-def run_and_check(case, base, bin_dirs, sanitized=False):
+def run_with_terminal_stderr(argv, data, timeout, preexec_fn, cwd=None):
+    """Runs argv with standard error on a pseudo-terminal; returns (stdout, stderr, status)."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)  # no line-end translation: the bytes written are the bytes read
+    chunks = []
+
+    def drain():
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal is closed once the program has ended
+                return
+            if not chunk:
+                return
+            chunks.append(chunk)
+
+    reader = threading.Thread(target=drain)
+    reader.start()
+    try:
+        with subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
+                              preexec_fn=preexec_fn, cwd=cwd) as proc:
+            os.close(slave)
+            slave = None
+            try:
+                out, _ = proc.communicate(data, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                raise
+    finally:
+        if slave is not None:
+            os.close(slave)
+        reader.join()
+        os.close(master)
+    return out, b"".join(chunks), proc.returncode
+
+
+def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
     """Runs one case (files relative to `base`, the program from the first of `bin_dirs`
     that holds it) and prints its verdict: 0 pass, 1 fail, SKIP when it cannot run in
     this build."""
     if isinstance(bin_dirs, str):
         bin_dirs = [bin_dirs]
+    if case.get("subset_only") and real_testlib:
+        print("skipped: the case holds for the project's testlib subset only")
+        return SKIP
     limit = case.get("limit_as_mib")
     if limit is not None and sanitized:
         print("skipped: an address-space limit does not fit a sanitizer build")
@@ -250,14 +301,18 @@ def run_and_check(case, base, bin_dirs, sanitized=False):
     timeout = case.get("timeout", 30)
     started = time.monotonic()
     try:
-        proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
-                              preexec_fn=limit_memory, cwd=base)
+        if case.get("stderr_terminal"):
+            out, err, code = run_with_terminal_stderr(argv, data, timeout, limit_memory, base)
+        else:
+            proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
+                                  preexec_fn=limit_memory, cwd=base)
+            out, err, code = proc.stdout, proc.stderr, proc.returncode
     except subprocess.TimeoutExpired:
         print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")
         return 1
     elapsed = time.monotonic() - started
 
-    problems = check(case, base, proc.stdout, proc.stderr, proc.returncode)
+    problems = check(case, base, out, err, code)
     if problems:
         print(f"FAIL {case['name']}: {case['program']} {' '.join(case.get('args', []))}")
         print(f"input: {show(data)}")
