@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
+
 // One point; `index` is its 0-based position in its own set as read.
 struct Point {
     int64_t x = 0;
@@ -88,6 +90,8 @@ struct FastRun {
     std::optional<PointPair> pair;
 };
 FastRun solve_fast(std::FILE* in);
+// The usage text's parts for the program built with `mode`.
+ProgramHelp program_help(std::string_view program, std::string_view mode);
 
 // Randomized solvers over MT19937 seeded 12345 (both sets non-empty).
 // solve_random: exhaustive below 10^7 cross pairs, else the closest of 10^7 sampled pairs.

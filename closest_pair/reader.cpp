@@ -10,6 +10,7 @@
 #include <new>
 
 #include "bichrome.h"
+#include "blank.h"
 
 std::ostream& operator<<(std::ostream& out, const Point& p) {
     return out << '{' << p.x << ", " << p.y << "; " << p.index << '}';
@@ -40,10 +41,6 @@ struct Source {
     }
 };
 
-bool is_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');  // the C locale's six white-space bytes
-}
-
 // One number; false when the read fails, with `value` 0 (no digits, or no token at all)
 // or the nearest limit (out of range).
 bool read_number(Source& in, int64_t& value) {
@@ -52,7 +49,7 @@ bool read_number(Source& in, int64_t& value) {
         if (!in.more()) {
             return false;
         }
-        if (!is_space(*in.next)) {
+        if (!is_blank(*in.next)) {
             break;
         }
         ++in.next;

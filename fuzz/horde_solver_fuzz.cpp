@@ -10,14 +10,22 @@
 #include <vector>
 
 #include "horde.h"
+#include "answer_writer.h"
 #include "multiset_sweep.h"
 #include "require.h"
+#include "test_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::istringstream in(input);
     std::ostringstream out;
-    const std::optional<std::string> error = answer_tests(in, out);
+    TestReader tests(in);
+    {
+        AnswerWriter answers(out);
+        Test test;
+        while (tests.next(test)) answers.put(solve(test.H, test.n, test.hp, test.dmg));
+    }
+    const std::optional<std::string>& error = tests.error();
     require(!error || (!error->empty() && error->find('\n') == std::string::npos));  // one line
 
     // A test was answered only if all its numbers were plain 32-bit integers inside the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "prime_split.h"
+#include "query_reader.h"
 #include "trial_division.h"
 #include "require.h"
 
@@ -39,10 +40,14 @@ void check_query(int32_t l, int32_t r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::ostringstream out, err;
-    const int status = answer_queries(in, out, err);
-    const std::string message = err.str();
-    require(status == 0 ? message.empty() : message.find('\n') == message.size() - 1);
+    QueryReader queries(in);
+    Query query;
+    if (queries.read_count()) {
+        cross_out_composites();
+        while (queries.next(query)) largest_split_prime(query.l, query.r);
+    }
+    const std::optional<std::string>& error = queries.error();
+    require(!error || (!error->empty() && error->find('\n') == std::string::npos));  // one line
 
     if (size >= 8) {
         int32_t l = 0, r = 0;

@@ -2,9 +2,26 @@
 #include <iostream>
 #include <new>
 
+#include "command_line.h"
 #include "letter_pair.h"
 
-int main() {
+namespace {
+
+constexpr ProgramHelp help = {
+    "letterpair",
+    "QZ when the word holds both capital letters Q and Z, else qz when it holds both small\n"
+    "letters q and z, else :(.",
+    "the word",
+    "one word: the first run of bytes other than white space; the rest of the input is not\n"
+    "read. Bytes are compared as they are (no case folding, no locale).",
+    "Quiz-Zone\n",
+    "QZ\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = take_input(argc, argv, help)) return *status;
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     // Extraction swallows exceptions unless asked: without this a word too long for
@@ -13,15 +30,10 @@ int main() {
     try {
         std::cout << classify_word(std::cin) << '\n' << std::flush;
     } catch (const std::bad_alloc&) {
-        std::cerr << "letterpair: out of memory\n";
-        return 1;
+        return fail(help.name, "out of memory");
     } catch (const std::ios::failure&) {
-        std::cerr << "letterpair: cannot read standard input\n";
-        return 1;
+        return fail(help.name, "cannot read the input");
     }
-    if (!std::cout) {
-        std::cerr << "letterpair: cannot write the answer\n";
-        return 1;
-    }
+    if (!std::cout) return fail(help.name, "cannot write the answer");
     return 0;
 }

@@ -2,18 +2,10 @@
 // hit points times the group's total damage reaches the monster's hit points.
 #pragma once
 
-#include <iosfwd>
-#include <optional>
-#include <string>
 #include <vector>
 
 // The answer of one test: the smallest group size, or -1 when no group reaches H.
 // Reads hp[0 .. n-1] and dmg[0 .. n-1]; keeps no state between calls. Expects input inside
-// the contract, as answer_tests checks it: H >= 1, every value >= 1, H + hp_i - 1 and the
+// the contract, as TestReader checks it: H >= 1, every value >= 1, H + hp_i - 1 and the
 // dmg total at most 2147483647.
 int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg);
-
-// Reads the test count and the tests from `in` and writes one answer per line to `out`,
-// test by test. On input outside the contract it stops there, after writing the answers of
-// the earlier tests, and returns what is wrong (such as "test 3: dmg_2 = 0 is below 1").
-std::optional<std::string> answer_tests(std::istream& in, std::ostream& out);

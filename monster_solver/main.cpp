@@ -1,27 +1,42 @@
-// horde_solver: reads monster-fight tests on standard input and prints one answer per line.
+// horde_solver: reads monster-fight tests and prints one answer per line.
 #include <iostream>
 #include <new>
 
+#include "answer_writer.h"
+#include "command_line.h"
 #include "horde.h"
+#include "test_reader.h"
 
-int main() {
+namespace {
+
+constexpr ProgramHelp help = {
+    "horde_solver",
+    "For each monster-fight test, the smallest group of heroes whose weakest member's hit\n"
+    "points times the group's total damage reaches the monster's hit points H; -1 when no\n"
+    "group does. One answer per line.",
+    "the tests",
+    "the test count T, then for each test H, n, the n heroes' hit points hp_1 .. hp_n and\n"
+    "their damages dmg_1 .. dmg_n: decimal integers separated by white space. H, hp_i and\n"
+    "dmg_i are at least 1; H + hp_i - 1 and each test's damage total at most 2147483647.",
+    "2\n10 2\n5 2\n1 10\n12 3\n6 6 1\n1 1 11\n",
+    "1\n2\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = take_input(argc, argv, help)) return *status;
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
-        const std::optional<std::string> error = answer_tests(std::cin, std::cout);
-        std::cout.flush();
-        if (error) {
-            std::cerr << "horde_solver: " << *error << '\n';
-            return 1;
-        }
-        if (!std::cout) {
-            std::cerr << "horde_solver: cannot write the answers\n";
-            return 1;
-        }
+        TestReader tests(std::cin);
+        AnswerWriter answers(std::cout);
+        Test test;
+        while (tests.next(test)) answers.put(solve(test.H, test.n, test.hp, test.dmg));
+        if (!answers.flush()) return fail(help.name, "cannot write the answers");
+        if (tests.error()) return fail(help.name, *tests.error());
     } catch (const std::bad_alloc&) {
-        std::cout.flush();
-        std::cerr << "horde_solver: out of memory\n";
-        return 1;
+        return fail(help.name, "out of memory");
     }
     return 0;
 }

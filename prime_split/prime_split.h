@@ -2,9 +2,8 @@
 // numbers of the range (0 counting as a multiple of every prime), or -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <ostream>
 #include <vector>
 
 // The prime table covers 0 .. table_limit.
@@ -37,9 +36,3 @@ int32_t largest_prime_between(int32_t low, int32_t high);
 // with two multiples in [l, r]; -1 when there is none. For l <= 0 it is the largest
 // prime not above r. Defined for every 32-bit l and r; needs the crossed-out table.
 int32_t largest_split_prime(int32_t l, int32_t r);
-
-// The whole program on the given streams: reads T and T queries (l, then r), crosses out
-// the table after T, writes one answer per line. On a bad number it writes the answers
-// before it, then one line "primesplit: ..." to `err`, and returns 1; so it does when
-// `out` fails. Otherwise 0.
-int answer_queries(std::istream& in, std::ostream& out, std::ostream& err);

@@ -19,7 +19,8 @@ strings: each character U+0000..U+00FF stands for one byte, so NUL and bytes >= 
 can be given exactly):
   name             the case's name (unique in its file)
   program          program name, looked up in the bin dirs in order
-  args             list of arguments (default none)
+  args             list of arguments (default none); the program runs in the JSON
+                   file's folder, so file arguments are relative to it
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
   stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined
@@ -238,7 +239,7 @@ def find_program(name, bin_dirs):
     return os.path.join(bin_dirs[0], name)
 
 
-def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
+def run_with_terminal_stderr(argv, data, timeout, preexec_fn, cwd=None):
     """Runs argv with standard error on a pseudo-terminal; returns (stdout, stderr, status)."""
     master, slave = pty.openpty()
     tty.setraw(slave)  # no line-end translation: the bytes written are the bytes read
@@ -258,7 +259,7 @@ def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
     reader.start()
     try:
         with subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
-                              preexec_fn=preexec_fn) as proc:
+                              preexec_fn=preexec_fn, cwd=cwd) as proc:
             os.close(slave)
             slave = None
             try:
@@ -295,16 +296,16 @@ def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
     data = case_input(case, base)
-    program = find_program(case["program"], bin_dirs)
+    program = os.path.abspath(find_program(case["program"], bin_dirs))
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)
     started = time.monotonic()
     try:
         if case.get("stderr_terminal"):
-            out, err, code = run_with_terminal_stderr(argv, data, timeout, limit_memory)
+            out, err, code = run_with_terminal_stderr(argv, data, timeout, limit_memory, base)
         else:
             proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
-                                  preexec_fn=limit_memory)
+                                  preexec_fn=limit_memory, cwd=base)
             out, err, code = proc.stdout, proc.stderr, proc.returncode
     except subprocess.TimeoutExpired:
         print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")

@@ -1,5 +1,5 @@
-// The solver against named edge cases, an exhaustive search over every group, and the
-// whole-stream reader's answers.
+// The solver against named edge cases and an exhaustive search over every group, and the
+// test reader's yield.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +8,7 @@
 #include "brute_force.h"
 #include "horde.h"
 #include "multiset_sweep.h"
+#include "test_reader.h"
 
 namespace {
 
@@ -149,18 +150,33 @@ TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
     }
 }
 
-TEST(AnswerTests, OneLinePerTestInInputOrder) {
-    std::istringstream in("3\n10 2\n5 2\n1 10\n12 3 6 6 1\n1 1 11\n13 1\n3\n4\n");
-    std::ostringstream out;
-    EXPECT_EQ(answer_tests(in, out), std::nullopt);
-    EXPECT_EQ(out.str(), "1\n2\n-1\n");
+TEST(TestReader, YieldsTheTestsInOrderReusingItsArrays) {
+    std::istringstream in("2\n10 2\n5 2\n1 10\n13 1 3 4\n");
+    TestReader tests(in);
+    ::Test test;  // the monster-fight test, not the test fixture
+    ASSERT_TRUE(tests.next(test));
+    EXPECT_EQ(test.H, 10);
+    EXPECT_EQ(test.n, 2);
+    EXPECT_EQ(test.hp, (std::vector<int>{5, 2}));
+    EXPECT_EQ(test.dmg, (std::vector<int>{1, 10}));
+    ASSERT_TRUE(tests.next(test));
+    EXPECT_EQ(test.H, 13);
+    EXPECT_EQ(test.n, 1);
+    EXPECT_EQ(test.hp, std::vector<int>{3});
+    EXPECT_EQ(test.dmg, std::vector<int>{4});
+    EXPECT_FALSE(tests.next(test));
+    EXPECT_EQ(tests.error(), std::nullopt);
 }
 
-TEST(AnswerTests, StopsAtTheFirstBadTestAfterPrintingTheEarlierOnes) {
+TEST(TestReader, StopsAtTheFirstBadValueAndStaysStopped) {
     std::istringstream in("3  12 1 3 4  5 2 1 0 1 1  7 1 1 1");
-    std::ostringstream out;
-    EXPECT_EQ(answer_tests(in, out), "test 2: hp_2 = 0 is below 1");
-    EXPECT_EQ(out.str(), "1\n");
+    TestReader tests(in);
+    ::Test test;  // the monster-fight test, not the test fixture
+    EXPECT_TRUE(tests.next(test));
+    EXPECT_FALSE(tests.next(test));
+    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
+    EXPECT_FALSE(tests.next(test));
+    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "answer_writer.h"
 #include "prime_split.h"
+#include "query_reader.h"
 #include "trial_division.h"
 
 namespace {
@@ -100,9 +102,16 @@ TEST_F(SplitQuery, EverySmallRangeInOneRun) {
         }
     }
     std::istringstream in(std::to_string(count) + "\n" + input.str());
-    std::ostringstream out, err;
-    EXPECT_EQ(answer_queries(in, out, err), 0);
-    EXPECT_EQ(err.str(), "");
+    std::ostringstream out;
+    QueryReader reader(in);
+    ASSERT_TRUE(reader.read_count());
+    {
+        AnswerWriter answers(out);
+        Query read;
+        while (reader.next(read)) answers.put(largest_split_prime(read.l, read.r));
+        EXPECT_TRUE(answers.flush());
+    }
+    EXPECT_EQ(reader.error(), std::nullopt);
     std::istringstream got_lines(out.str()), want_lines(want.str()), queries(input.str());
     std::string got_line, want_line, query;
     while (std::getline(want_lines, want_line)) {
@@ -187,14 +196,6 @@ TEST_F(SplitQuery, FromZeroItIsTheLargestPrimeNotAboveR) {
         ASSERT_EQ(largest_split_prime(0, r), brute_force(0, r)) << "r = " << r;
         ASSERT_EQ(largest_split_prime(-static_cast<int32_t>(random() % 1000), r), brute_force(0, r)) << "r = " << r;
     }
-}
-
-TEST_F(SplitQuery, AFailedWriteEndsTheRun) {
-    std::istringstream in("3 1 4 5 10 8 14");
-    std::ostream out(nullptr);  // no buffer: every write fails
-    std::ostringstream err;
-    EXPECT_EQ(answer_queries(in, out, err), 1);
-    EXPECT_EQ(err.str(), "primesplit: cannot write the answers\n");
 }
 
 }  // namespace
