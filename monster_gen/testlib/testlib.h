@@ -48,6 +48,9 @@ struct failure {
     std::string message;
 };
 inline bool throw_on_fail = false;
+// Set once a failure or the validator's end-of-run check is ending the process: a failure
+// raised from an exit handler ends it at once instead of calling exit again.
+inline bool run_ending = false;
 
 // Ends the run as testlib does on a failed check.
 [[noreturn]] inline void fail(const std::string& message) {
@@ -55,12 +58,15 @@ inline bool throw_on_fail = false;
     const size_t last = message.find_last_not_of(' ');
     const std::string trimmed = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
     if (throw_on_fail) throw failure{trimmed};
+    const bool in_exit_handler = run_ending;
+    run_ending = true;
     std::cout.flush();
     if (isatty(2)) {
         std::cerr << "\033[0;31mFAIL\033[0m " << trimmed << '\n';
     } else {
         std::cerr << "FAIL " << trimmed << '\n';
     }
+    if (in_exit_handler) std::_Exit(3);
     std::exit(3);
 }
 
@@ -393,5 +399,7 @@ void println(const std::vector<T>& values) {
     std::cout.write(line.data(), out - line.data());
     std::cout.flush();
 }
+
+#include "testlib_validator.h"
 
 #endif
