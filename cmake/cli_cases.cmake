@@ -23,6 +23,7 @@ function(add_cli_cases PREFIX JSON_FILE)
              COMMAND ${Python3_EXECUTABLE} ${CLI_CASE_RUNNER}
                      --bin-dir ${CMAKE_BINARY_DIR}/bin
                      --sanitized $<BOOL:${SANITIZE}>
+                     --real-testlib $<BOOL:${TESTLIB_INCLUDE_DIR}>
                      ${json_path} ${name})
     # The runner enforces the case's own time bound; CTest's is a backstop.
     math(EXPR backstop "${timeout} * 3 + 30")

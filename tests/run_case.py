@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case from a JSON table of cases and checks it.
 
-Usage: run_case.py --bin-dir DIR [--sanitized 0|1] CASES.json NAME
+Usage: run_case.py --bin-dir DIR [--sanitized 0|1] [--real-testlib 0|1] CASES.json NAME
        run_case.py --list CASES.json      (prints "NAME TIMEOUT" per case, for CMake)
 
 CASES.json is either a list of cases or a matrix: an object {"inputs": {INPUT: fields},
@@ -17,8 +17,12 @@ can be given exactly):
   args             list of arguments (default none)
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
-  stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined
+  stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined; or
+  stdin_from       {"program": P, "args": [...]}: what program P of the bin dir writes
+                   (it must end with status 0)
                    (none of these: empty input)
+  stdin_edit       {"line": N, "replace": [OLD, NEW]}: a hand edit of that input, the first
+                   OLD in line N (1-based, its line feed included) becoming NEW
   stdout           the exact expected output; or stdout_file (relative path); or
   stdout_sha256    hex digest of the expected output; or
   stdout_lines     the expected number of lines (content unchecked)
@@ -29,17 +33,25 @@ can be given exactly):
   timeout          seconds the run may take (default 30)
   limit_as_mib     run under this address-space limit (ulimit -v); such a case is
                    skipped in a sanitizer build, whose shadow memory needs more
+  stderr_terminal  true: standard error is a pseudo-terminal (raw mode, so bytes pass
+                   unchanged) instead of a pipe; "stderr" then checks what reached it
+  subset_only      true: the case holds only for the project's own testlib subset (it
+                   needs the subset's speed or memory thrift); skipped in a build against a
+                   real testlib (--real-testlib 1)
 Exit status: 0 pass, 1 fail, 77 skipped.
 """
 import argparse
 import hashlib
 import json
 import os
+import pty
 import resource
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 SKIP = 77
 
@@ -54,7 +66,31 @@ def show(data, limit=400):
     return repr(data)
 
 
-def case_input(case, base):
+def edited(data, edit):
+    lines = data.split(b"\n")
+    k = edit["line"] - 1
+    old, new = (text_bytes(t) for t in edit["replace"])
+    line = lines[k] + b"\n" if k + 1 < len(lines) else lines[k]
+    if old not in line:
+        raise ValueError(f"line {edit['line']} holds no {old!r}: {line[:200]!r}")
+    head = b"\n".join(lines[:k]) + (b"\n" if k > 0 else b"")
+    tail = b"\n".join(lines[k + 1:])
+    return head + line.replace(old, new, 1) + tail
+
+
+def case_input(case, base, bin_dir=None):
+    data = plain_input(case, base, bin_dir)
+    if "stdin_edit" in case:
+        data = edited(data, case["stdin_edit"])
+    return data
+
+
+def plain_input(case, base, bin_dir):
+    if "stdin_from" in case:
+        source = case["stdin_from"]
+        made = subprocess.run([os.path.join(bin_dir, source["program"])] + source.get("args", []),
+                              stdout=subprocess.PIPE, check=True)
+        return made.stdout
     if "stdin" in case:
         return text_bytes(case["stdin"])
     if "stdin_file" in case:
@@ -139,6 +175,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir")
     ap.add_argument("--sanitized", default="0")
+    ap.add_argument("--real-testlib", default="0")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("cases")
     ap.add_argument("name", nargs="?")
@@ -151,14 +188,55 @@ def main():
             print(c["name"], c.get("timeout", 30))
         return 0
     cases = {c["name"]: c for c in table}
-    sanitized = opts.sanitized not in ("0", "", "false", "OFF")
+    def flag(text):
+        return text not in ("0", "", "false", "OFF")
+
     return run_and_check(cases[opts.name], os.path.dirname(os.path.abspath(opts.cases)),
-                         opts.bin_dir, sanitized)
+                         opts.bin_dir, flag(opts.sanitized), flag(opts.real_testlib))
 
 
-def run_and_check(case, base, bin_dir, sanitized=False):
+def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
+    """Runs argv with standard error on a pseudo-terminal; returns (stdout, stderr, status)."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)  # no line-end translation: the bytes written are the bytes read
+    chunks = []
+
+    def drain():
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal is closed once the program has ended
+                return
+            if not chunk:
+                return
+            chunks.append(chunk)
+
+    reader = threading.Thread(target=drain)
+    reader.start()
+    try:
+        with subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
+                              preexec_fn=preexec_fn) as proc:
+            os.close(slave)
+            slave = None
+            try:
+                out, _ = proc.communicate(data, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                raise
+    finally:
+        if slave is not None:
+            os.close(slave)
+        reader.join()
+        os.close(master)
+    return out, b"".join(chunks), proc.returncode
+
+
+def run_and_check(case, base, bin_dir, sanitized=False, real_testlib=False):
     """Runs one case (files relative to `base`) and prints its verdict: 0 pass, 1 fail,
     SKIP when it cannot run in this build."""
+    if case.get("subset_only") and real_testlib:
+        print("skipped: the case holds for the project's testlib subset only")
+        return SKIP
     limit = case.get("limit_as_mib")
     if limit is not None and sanitized:
         print("skipped: an address-space limit does not fit a sanitizer build")
@@ -170,20 +248,24 @@ def run_and_check(case, base, bin_dir, sanitized=False):
             resource.setrlimit(resource.RLIMIT_AS, (size, size))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
-    data = case_input(case, base)
+    data = case_input(case, base, bin_dir)
     program = os.path.join(bin_dir, case["program"])
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)
     started = time.monotonic()
     try:
-        proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
-                              preexec_fn=limit_memory)
+        if case.get("stderr_terminal"):
+            out, err, code = run_with_terminal_stderr(argv, data, timeout, limit_memory)
+        else:
+            proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout,
+                                  preexec_fn=limit_memory)
+            out, err, code = proc.stdout, proc.stderr, proc.returncode
     except subprocess.TimeoutExpired:
         print(f"FAIL {case['name']}: no end within {timeout} s; input {show(data, 200)}")
         return 1
     elapsed = time.monotonic() - started
 
-    problems = check(case, base, proc.stdout, proc.stderr, proc.returncode)
+    problems = check(case, base, out, err, code)
     if problems:
         print(f"FAIL {case['name']}: {case['program']} {' '.join(case.get('args', []))}")
         print(f"input: {show(data)}")

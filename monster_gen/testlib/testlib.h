@@ -7,17 +7,16 @@
 //   opt<int>(key)                    a named option as an int (exponent notation included);
 //   rnd.next(n), rnd.next(from, to), rnd.perm, rnd.distinct, rnd.partition;
 //   println(x), println(vector)      values separated by blanks, a line end, a flush;
-// and testlib's failure report: "FAIL message" on standard error, exit status 3. For the same
-// command line a generator prints the same bytes as with the real header, so a folder with
-// the real testlib.h can replace this one unchanged (CMake cache variable TESTLIB_INCLUDE_DIR).
+// and testlib's failure report: "FAIL message" on standard error (coloured on a terminal,
+// position markers shown as parentheses), exit status 3. For the same command line a
+// generator prints the same bytes as with the real header, so a folder with the real
+// testlib.h can replace this one unchanged (CMake cache variable TESTLIB_INCLUDE_DIR).
 //
 // Where it differs, by design:
 //   - all arithmetic is free of signed overflow, even where option values near the int
 //     limits make testlib's own overflow; results and messages are the same;
 //   - exponents beyond 100 in option values are not expanded digit by digit: the value is
 //     then 0 or out of the int range (or not an integer), as the long expansion would find;
-//   - a mantissa of only "-" with a negative exponent, which testlib's expansion cannot
-//     handle, fails as "expected float number";
 //   - only random generator version 1 exists; registerGen with version 0 fails;
 //   - exhausted memory fails the run with "FAIL out of memory" (status 3).
 #ifndef TESTLIB_SUBSET_H
@@ -48,19 +47,45 @@ struct failure {
     std::string message;
 };
 inline bool throw_on_fail = false;
+// Set once a failure or the validator's end-of-run check is ending the process: a failure
+// raised from an exit handler ends it at once instead of calling exit again.
+inline bool run_ending = false;
 
-// Ends the run as testlib does on a failed check.
-[[noreturn]] inline void fail(const std::string& message) {
+// A failure message as testlib prints it: trimmed of blanks at both ends; when it holds
+// exactly one 0x0B and, after it, exactly one 0x11 (the markers that enclose position items),
+// those two show as "(" and ")", otherwise every byte stays as it is.
+inline std::string shown_message(const std::string& message) {
     const size_t first = message.find_first_not_of(' ');
-    const size_t last = message.find_last_not_of(' ');
-    const std::string trimmed = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
-    if (throw_on_fail) throw failure{trimmed};
-    std::cout.flush();
-    if (isatty(2)) {
-        std::cerr << "\033[0;31mFAIL\033[0m " << trimmed << '\n';
-    } else {
-        std::cerr << "FAIL " << trimmed << '\n';
+    if (first == std::string::npos) return {};
+    std::string text = message.substr(first, message.find_last_not_of(' ') - first + 1);
+    const size_t open = text.find('\x0B');
+    const size_t close = text.find('\x11');
+    if (open < close && close != std::string::npos && text.find('\x0B', open + 1) == std::string::npos &&
+        text.find('\x11', close + 1) == std::string::npos) {
+        text[open] = '(';
+        text[close] = ')';
     }
+    return text;
+}
+
+// The whole report on standard error: "FAIL ", the message, a line end; on a terminal with
+// testlib's colour escapes around them.
+inline std::string failure_report(const std::string& message, bool terminal) {
+    if (!terminal) return "FAIL " + shown_message(message) + "\n";
+    return "\033[1;31mFAIL \033[0m\033[0m" + shown_message(message) + "\033[0m\n\033[0m";
+}
+
+// Ends the run as testlib does on a failed check: the report, exit status 3. Every failure
+// of the subset, generator and validator side alike, ends here with its full message.
+[[noreturn]] inline void fail(const std::string& message) {
+    if (throw_on_fail) throw failure{shown_message(message)};
+    const bool in_exit_handler = run_ending;
+    run_ending = true;
+    std::cout.flush();
+    const std::string report = failure_report(message, isatty(2) != 0);
+    std::cerr.write(report.data(), static_cast<std::streamsize>(report.size()));
+    std::cerr.flush();
+    if (in_exit_handler) std::_Exit(3);
     std::exit(3);
 }
 
@@ -79,10 +104,11 @@ inline std::string shown(std::string text) {
     fail("Opts: expected typical exponential notation but '" + shown(text) + "' found");
 }
 
-// An int in plain decimal: optional '-', then digits only. Messages quote `quoted`.
+// An int in plain decimal: optional '-', then digits only ("-" alone is 0, as in testlib).
+// Messages quote `quoted`.
 inline int parse_int(const std::string& text, const std::string& quoted) {
-    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == sign) fail_not_integer(quoted);
+    if (text.empty()) fail_not_integer(quoted);
+    const size_t sign = text[0] == '-' ? 1 : 0;
     for (size_t i = sign; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') fail_not_integer(quoted);
     }
@@ -117,7 +143,8 @@ inline std::string expand_exponent(const std::string& text) {
         fail("Opts: expected float number but '" + shown(m) + "' found");
     }
     std::string s = unsigned_part;
-    if (s.empty() && exponent < 0) fail("Opts: expected float number but '" + shown(m) + "' found");
+    // Moving the point left in a mantissa without digits leaves testlib no number at all.
+    if (s.empty() && exponent < 0) fail_not_integer(text);
 
     // Moving the point one place per step; beyond 100 steps (the mantissa has at most 20
     // characters) the outcome no longer changes: 0, or too many digits, or a fraction.
@@ -196,9 +223,7 @@ inline int int_option(const std::string& key) {
     const auto found = options().find(key);
     if (found == options().end()) fail("Opts: unknown key '" + shown(key) + "'");
     const std::string& value = found->second;
-    const std::string expanded = expand_exponent(value);
-    if (expanded.empty()) fail_not_integer(value);
-    return parse_int(expanded, value);
+    return parse_int(expand_exponent(value), value);
 }
 
 // Division by a fixed n through a 64-bit reciprocal: for x < 2^63 the estimated
@@ -393,5 +418,7 @@ void println(const std::vector<T>& values) {
     std::cout.write(line.data(), out - line.data());
     std::cout.flush();
 }
+
+#include "testlib_validator.h"
 
 #endif

@@ -66,6 +66,8 @@ TEST(Options, IntValues) {
         {"5.e1", 50},       {".5e1", 5},                     {"1.0e0", 1},
         {"0e999999999", 0}, {"-0.00e-2147483648", 0},       {"-e1", 0},
         {"2147483647e0", INT_MAX}, {"21474836.47e2", INT_MAX}, {"1e9", 1000000000},
+        {"-", 0},           {"-0", 0},                       {"1e-", 1},
+        {"1e+-", 1},        {"4E-", 4},                      {"-e-", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(int_value(c.text), c.value) << c.text;
 }
@@ -81,7 +83,7 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
         {"5e-2", "Opts: expected integer but '5e-2' found"},
         {"3e-2147483648", "Opts: expected integer but '3e-2147483648' found"},
         {"", "Opts: expected integer but '' found"},
-        {"-", "Opts: expected integer but '-' found"},
+        {"--", "Opts: expected integer but '--' found"},
         {"1 ", "Opts: expected integer but '1 ' found"},
         {"2147483648", "Opts: integer overflow: expected integer but '2147483648' found"},
         {"-2147483649", "Opts: integer overflow: expected integer but '-2147483649' found"},
@@ -98,6 +100,10 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
         {"1e99999999999", "Opts: integer overflow: expected integer but '99999999999' found"},
         {"1.2.3e1", "Opts: expected float number but '1.2.3' found"},
         {"e5", "Opts: expected float number but '' found"},
+        {"-e-1", "Opts: expected integer but '-e-1' found"},
+        {"+-e-1", "Opts: expected integer but '+-e-1' found"},
+        {"-e-7", "Opts: expected integer but '-e-7' found"},
+        {"1e--", "Opts: expected integer but '--' found"},
         {"1-1e1", "Opts: expected float number but '1-1' found"},
     };
     for (const auto& c : cases) {
@@ -105,6 +111,31 @@ TEST(OptionsDeathTest, BadValuesFailWithTestlibsMessages) {
     }
     testlib_subset::options().clear();
     EXPECT_EXIT(opt<int>("mmhp"), ::testing::ExitedWithCode(3), literally("Opts: unknown key 'mmhp'"));
+}
+
+TEST(Failure, MarkersShowAsParenthesesOnlyAsOnePairInOrder) {
+    const struct {
+        const char* name;
+        std::string message, shown;
+    } cases[] = {
+        {"one pair", "a \x0B" "b, c\x11 d", "a (b, c) d"},
+        {"one pair, nothing between", "\x0B\x11", "()"},
+        {"closing before opening", "a\x11" "b\x0B", "a\x11" "b\x0B"},
+        {"two openings", "\x0B" "a\x0B" "b\x11", "\x0B" "a\x0B" "b\x11"},
+        {"two closings", "\x0B" "a\x11" "b\x11", "\x0B" "a\x11" "b\x11"},
+        {"two pairs", "\x0B" "a\x11 \x0B" "b\x11", "\x0B" "a\x11 \x0B" "b\x11"},
+        {"opening alone", "a\x0B", "a\x0B"},
+        {"closing alone", "a\x11", "a\x11"},
+        {"blanks trimmed, inner ones kept", "  a  b \x0B" "c\x11  ", "a  b (c)"},
+        {"only blanks", "   ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(testlib_subset::shown_message(c.message), c.shown) << c.name;
+}
+
+TEST(Failure, ReportIsColouredOnATerminalOnly) {
+    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", false), "FAIL x(y)\n");
+    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", true),
+              "\033[1;31mFAIL \033[0m\033[0mx(y)\033[0m\n\033[0m");
 }
 
 TEST(RandomDeathTest, BadRangesFailWithTestlibsMessages) {
