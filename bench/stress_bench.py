@@ -14,8 +14,8 @@ from bench import ROOT, alternate, build_dir, row
 
 STRESS = os.path.join(ROOT, "tools", "stress")
 CASES = [
-    ("closest-pair", "bichrome_grid", 150),
-    ("prime-split", "primesplit", 100),
+    ("closest-pair", "bichrome_grid", 300),
+    ("prime-split", "primesplit", 200),
 ]
 RUNS = 5
 

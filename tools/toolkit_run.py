@@ -55,14 +55,42 @@ class Outcome:
         return self.stderr.decode("utf-8", "replace").strip()
 
 
+_live = set()  # the sessions of the runs in progress, ended by end_all()
+_live_lock = threading.Lock()
+
+
+def end_all():
+    """Ends every run in progress (on an interrupt, before the tool exits)."""
+    with _live_lock:
+        for pid in _live:
+            try:
+                os.killpg(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
 def run(argv, data, timeout):
-    """Runs `argv` with `data` (bytes) on standard input; an Outcome."""
+    """Runs `argv` with `data` (bytes) on standard input; an Outcome. The program runs in a
+    session of its own, so that a timeout ends it with everything it started (a script's
+    children too, which would otherwise hold its output open)."""
     started = time.perf_counter()
+    proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
+    with _live_lock:
+        _live.add(proc.pid)
     try:
-        proc = subprocess.run(argv, input=data, capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired as e:
-        return Outcome("timeout", stdout=e.stdout or b"", stderr=e.stderr or b"", seconds=timeout,
-                       timeout=timeout)
+        stdout, stderr = proc.communicate(data, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        stdout, stderr = proc.communicate()
+        return Outcome("timeout", stdout=stdout, stderr=stderr, seconds=timeout, timeout=timeout)
+    except BaseException:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+        raise
+    finally:
+        with _live_lock:
+            _live.discard(proc.pid)
     elapsed = time.perf_counter() - started
     if proc.returncode == 0:
         kind = "ok"
@@ -70,7 +98,7 @@ def run(argv, data, timeout):
         kind = "crash"
     else:
         kind = "exit"
-    return Outcome(kind, proc.returncode, proc.stdout, proc.stderr, elapsed)
+    return Outcome(kind, proc.returncode, stdout, stderr, elapsed)
 
 
 class Progress:
