@@ -18,7 +18,9 @@
 //   - exponents beyond 100 in option values are not expanded digit by digit: the value is
 //     then 0 or out of the int range (or not an integer), as the long expansion would find;
 //   - only random generator version 1 exists; registerGen with version 0 fails;
-//   - exhausted memory fails the run with "FAIL out of memory" (status 3).
+//   - exhausted memory fails the run with "FAIL out of memory" (status 3), and partition
+//     draws before it allocates, so where distinct fails (tests = sum_n = INT_MAX) no
+//     memory is taken, while testlib first fills 2^31 ints.
 #ifndef TESTLIB_SUBSET_H
 #define TESTLIB_SUBSET_H
 
