@@ -1,12 +1,14 @@
 // testlib.h: a compatible subset of testlib 0.9.41, the single-header library for contest
 // test generators, validators and checkers.
 //
-// It holds exactly what this project's generators use, with testlib 0.9.41's behaviour:
+// It holds exactly what this project's generators and validators use, with testlib 0.9.41's
+// behaviour:
 //   registerGen(argc, argv, 1)       generator mode, random generator version 1, seeding of
 //                                    `rnd` from the command line, option parsing;
 //   opt<int>(key)                    a named option as an int (exponent notation included);
 //   rnd.next(n), rnd.next(from, to), rnd.perm, rnd.distinct, rnd.partition;
 //   println(x), println(vector)      values separated by blanks, a line end, a flush;
+//   registerValidation, inf, ensuref  the validator side, in testlib_validator.h;
 // and testlib's failure report: "FAIL message" on standard error (coloured on a terminal,
 // position markers shown as parentheses), exit status 3. For the same command line a
 // generator prints the same bytes as with the real header, so a folder with the real
