@@ -1,12 +1,14 @@
 // testlib.h: a compatible subset of testlib 0.9.41, the single-header library for contest
 // test generators, validators and checkers.
 //
-// It holds exactly what this project's generators use, with testlib 0.9.41's behaviour:
+// It holds exactly what this project's generators and validators use, with testlib 0.9.41's
+// behaviour:
 //   registerGen(argc, argv, 1)       generator mode, random generator version 1, seeding of
 //                                    `rnd` from the command line, option parsing;
 //   opt<int>(key)                    a named option as an int (exponent notation included);
 //   rnd.next(n), rnd.next(from, to), rnd.perm, rnd.distinct, rnd.partition;
 //   println(x), println(vector)      values separated by blanks, a line end, a flush;
+//   registerValidation, inf, ensuref  the validator side, in testlib_validator.h;
 // and testlib's failure report: "FAIL message" on standard error (coloured on a terminal,
 // position markers shown as parentheses), exit status 3. For the same command line a
 // generator prints the same bytes as with the real header, so a folder with the real
@@ -18,7 +20,9 @@
 //   - exponents beyond 100 in option values are not expanded digit by digit: the value is
 //     then 0 or out of the int range (or not an integer), as the long expansion would find;
 //   - only random generator version 1 exists; registerGen with version 0 fails;
-//   - exhausted memory fails the run with "FAIL out of memory" (status 3).
+//   - exhausted memory fails the run with "FAIL out of memory" (status 3), and partition
+//     draws before it allocates, so where distinct fails (tests = sum_n = INT_MAX) no
+//     memory is taken, while testlib first fills 2^31 ints.
 #ifndef TESTLIB_SUBSET_H
 #define TESTLIB_SUBSET_H
 

@@ -34,6 +34,12 @@
 #include <string>
 #include <vector>
 
+#ifdef __GNUC__
+#define TESTLIB_SUBSET_PRINTF(format_at, first_at) __attribute__((format(printf, format_at, first_at)))
+#else
+#define TESTLIB_SUBSET_PRINTF(format_at, first_at)
+#endif
+
 enum TResult { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
 
 namespace testlib_subset {
@@ -57,20 +63,17 @@ inline std::string with_item(std::string message, const std::string& item) {
 // testlib's integer token: an optional '-' (not alone), digits without a leading zero, within
 // 64 bits.
 inline bool integer_text(const std::string& text, long long& value) {
-    const bool negative = text.size() > 1 && text[0] == '-';
-    const std::string digits = text.substr(negative ? 1 : 0);
-    if (text.size() > 20 || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
-        (digits[0] == '0' && text != "0")) {
-        return false;
-    }
-    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    const size_t sign = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (text.empty() || text.size() > 20 || (text[sign] == '0' && text.size() > 1)) return false;
+    const unsigned long long limit = sign ? 9223372036854775808ULL : 9223372036854775807ULL;
     unsigned long long magnitude = 0;
-    for (const char c : digits) {
-        const unsigned digit = static_cast<unsigned>(c - '0');
+    for (size_t i = sign; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
         if (magnitude > (limit - digit) / 10) return false;
         magnitude = magnitude * 10 + digit;
     }
-    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    value = sign ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
     return true;
 }
 
@@ -120,6 +123,9 @@ struct ValidatorRun {
         bool min = false, max = false;
     };
     std::map<std::string, Hits> variables;
+    // The entry of the last name recorded (nullptr: not recorded), as reads repeat names.
+    std::string last_name;
+    Hits* last_hits = nullptr;
     std::map<std::string, bool> features;
 };
 
@@ -131,21 +137,21 @@ inline ValidatorRun& run() {
 // Records a named range read that passed, for the overview log.
 inline void record_variable(const std::string& name, bool min_hit, bool max_hit) {
     if (name.empty()) return;
-    std::string key = name;
-    if (key[0] == '~') {
-        key.erase(0, 1);
-        min_hit = true;
+    ValidatorRun& state = run();
+    if (name != state.last_name || state.variables.empty()) {
+        state.last_name = name;
+        state.last_hits = nullptr;
+        std::string key = name;
+        if (key[0] == '~') key.erase(0, 1);
+        if (!key.empty() && key.back() == '~') key.pop_back();
+        for (const char c : key) {
+            if ((c >= '0' && c <= '9') || static_cast<signed char>(c) < 0x20) return;
+        }
+        state.last_hits = &state.variables[key];
     }
-    if (!key.empty() && key.back() == '~') {
-        key.pop_back();
-        max_hit = true;
-    }
-    for (const char c : key) {
-        if ((c >= '0' && c <= '9') || static_cast<signed char>(c) < 0x20) return;
-    }
-    ValidatorRun::Hits& hits = run().variables[key];
-    hits.min = hits.min || min_hit;
-    hits.max = hits.max || max_hit;
+    if (state.last_hits == nullptr) return;
+    state.last_hits->min = state.last_hits->min || min_hit || name[0] == '~';
+    state.last_hits->max = state.last_hits->max || max_hit || name.back() == '~';
 }
 
 inline std::string overview_log() {
@@ -565,10 +571,7 @@ public:
     }
 
     // Failures at the current position.
-#ifdef __GNUC__
-    __attribute__((format(printf, 3, 4)))
-#endif
-    void ensuref(bool condition, const char* format, ...) {
+    TESTLIB_SUBSET_PRINTF(3, 4) void ensuref(bool condition, const char* format, ...) {
         if (condition) return;
         va_list args;
         va_start(args, format);
@@ -576,10 +579,7 @@ public:
         va_end(args);
         fail_here(message);
     }
-#ifdef __GNUC__
-    __attribute__((format(printf, 3, 4)))
-#endif
-    [[noreturn]] void quitf(TResult verdict, const char* format, ...) {
+    [[noreturn]] TESTLIB_SUBSET_PRINTF(3, 4) void quitf(TResult verdict, const char* format, ...) {
         va_list args;
         va_start(args, format);
         const std::string message = testlib_subset::vformat(format, args);
@@ -665,12 +665,20 @@ private:
         if (first == end_of_input) fail_here("Unexpected end of file - token expected");
         if (blank(first)) fail_here("Unexpected white-space - token expected");
         std::string text;
-        for (int c = first; c != end_of_input && !blank(c); c = peek()) {
-            if (text.size() == max_token) {
+        // Whole runs of token bytes from the buffer at a time; a token has no LF to count.
+        while (peek() != end_of_input) {
+            size_t end = pos_;
+            while (end < buffer_.size() && !blank(static_cast<unsigned char>(buffer_[end])) &&
+                   static_cast<unsigned char>(buffer_[end]) != 0xFF) {
+                ++end;
+            }
+            if (text.size() + (end - pos_) > max_token) {
+                text.append(buffer_, pos_, max_token - text.size());
                 fail_here("Length of token exceeds 33554432, token is '" + testlib_subset::shown(text) + "...'");
             }
-            text += static_cast<char>(c);
-            advance();
+            text.append(buffer_, pos_, end - pos_);
+            pos_ = end;
+            if (end < buffer_.size()) break;
         }
         return text;
     }
@@ -870,10 +878,7 @@ inline void feature(const std::string& name) {
     if (found != testlib_subset::run().features.end()) found->second = true;
 }
 
-#ifdef __GNUC__
-__attribute__((format(printf, 2, 3)))
-#endif
-inline void ensuref(bool condition, const char* format, ...) {
+TESTLIB_SUBSET_PRINTF(2, 3) inline void ensuref(bool condition, const char* format, ...) {
     if (condition) return;
     va_list args;
     va_start(args, format);
@@ -892,10 +897,7 @@ inline void __testlib_ensure(bool condition, const std::string& message) {
     testlib_subset::fail_limited(testlib_subset::with_item(message, ""));
 }
 
-#ifdef __GNUC__
-__attribute__((format(printf, 2, 3)))
-#endif
-[[noreturn]] inline void quitf(TResult verdict, const char* format, ...) {
+[[noreturn]] TESTLIB_SUBSET_PRINTF(2, 3) inline void quitf(TResult verdict, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string message = testlib_subset::vformat(format, args);
