@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""The case runner's reading of tables: expansion of matrices, shared texts, and the
+errors of a table (unknown fields, duplicate names, conflicting fields)."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from run_case import TableError, expand  # noqa: E402
+
+
+class Expand(unittest.TestCase):
+    def test_list_is_taken_as_it_is(self):
+        cases = [{"name": "a", "program": "p", "stdin": "1"}]
+        self.assertEqual(expand(cases), cases)
+
+    def test_programs_and_shared_input_and_texts(self):
+        table = {
+            "inputs": {"empty": {"stdin": ""}},
+            "texts": {"usage": "usage: {program} X\n"},
+            "cases": [
+                {"input": "empty", "programs": ["p", "q"], "stderr": "{program}: bad\n{usage}", "exit": 2},
+                {"name": "named", "programs": ["p", "q"], "args": ["--{program}"]},
+                {"name": "alone", "program": "p", "stdout": "{usage}"},
+            ],
+        }
+        self.assertEqual(expand(table), [
+            {"name": "p/empty", "program": "p", "stdin": "", "stderr": "p: bad\nusage: p X\n", "exit": 2},
+            {"name": "q/empty", "program": "q", "stdin": "", "stderr": "q: bad\nusage: q X\n", "exit": 2},
+            {"name": "p/named", "program": "p", "args": ["--p"]},
+            {"name": "q/named", "program": "q", "args": ["--q"]},
+            {"name": "alone", "program": "p", "stdout": "usage: p X\n"},
+        ])
+
+    def test_errors_of_a_table(self):
+        bad = {
+            "unknown field": [{"name": "a", "program": "p", "stdot": "1"}],
+            "matrix field in a list": [{"name": "a", "programs": ["p"]}],
+            "unknown field of an input": {"inputs": {"i": {"stdn": ""}}, "cases": [{"input": "i", "program": "p"}]},
+            "unknown part of a matrix": {"case": []},
+            "no such input": {"cases": [{"input": "i", "program": "p"}]},
+            "duplicate names": [{"name": "a", "program": "p"}, {"name": "a", "program": "q"}],
+            "duplicate after expansion": {"cases": [{"name": "a", "programs": ["p", "p"]}]},
+            "expanded name meets a plain one": {"cases": [{"name": "a", "programs": ["p"]},
+                                                           {"name": "p/a", "program": "p"}]},
+            "program and programs": {"cases": [{"name": "a", "program": "p", "programs": ["q"]}]},
+            "no program": [{"name": "a"}],
+            "no name": [{"program": "p"}],
+            "two inputs": [{"name": "a", "program": "p", "stdin": "", "stdin_file": "f"}],
+            "two expected outputs": [{"name": "a", "program": "p", "stdout": "", "stdout_lines": 1}],
+        }
+        for what, table in bad.items():
+            with self.subTest(what), self.assertRaises(TableError):
+                expand(table)
+
+
+if __name__ == "__main__":
+    unittest.main()
