@@ -127,8 +127,9 @@ class StressTest(unittest.TestCase):
             ("#!/bin/sh\nkill -SEGV $$\n", [], r"solution crashed \(killed by SIGSEGV\)"),
             ("#!/bin/sh\necho 'planted: cannot go on' >&2\nexit 3\n", [],
              r"solution failed \(exit status 3\) .*\nmessage: planted: cannot go on\n"),
-            ("#!/bin/sh\nsleep 30\n", ["--timeout", "0.5", "--shrink-time", "2"],
-             r"solution timed out \(no end within 0.5 s\)"),
+            # Words of one letter: nothing to shrink, so a slow shrink cannot cut the test short.
+            ("#!/bin/sh\nsleep 30\n", ["--timeout", "1", "--size", "1"],
+             r"solution timed out \(no end within 1 s\)"),
         ]
         for k, (script, args, report) in enumerate(cases):
             with self.subTest(report=report):
