@@ -1,7 +1,10 @@
 # End-to-end cases: a JSON file holds a table of cases, each run by tests/run_case.py
-# against the programs in ${CMAKE_BINARY_DIR}/bin. Every case becomes one CTest test
-# named PREFIX/CASE, so a failure names the case. See tests/run_case.py for the fields.
+# against the programs in ${CMAKE_BINARY_DIR}/bin (or the test fixtures in
+# TEST_FIXTURE_DIR). Every case becomes one CTest test named PREFIX/CASE, so a failure
+# names the case. See tests/run_case.py for the fields.
 set(CLI_CASE_RUNNER ${CMAKE_SOURCE_DIR}/tests/run_case.py)
+# Programs that only the tests run land here, apart from the programs of BUILD/bin.
+set(TEST_FIXTURE_DIR ${CMAKE_BINARY_DIR}/test-fixtures)
 
 function(add_cli_cases PREFIX JSON_FILE)
   get_filename_component(json_path ${JSON_FILE} ABSOLUTE)
@@ -21,7 +24,7 @@ function(add_cli_cases PREFIX JSON_FILE)
     list(GET fields 1 timeout)
     add_test(NAME ${PREFIX}/${name}
              COMMAND ${Python3_EXECUTABLE} ${CLI_CASE_RUNNER}
-                     --bin-dir ${CMAKE_BINARY_DIR}/bin
+                     --bin-dir ${CMAKE_BINARY_DIR}/bin --bin-dir ${TEST_FIXTURE_DIR}
                      --sanitized $<BOOL:${SANITIZE}>
                      --real-testlib $<BOOL:${TESTLIB_INCLUDE_DIR}>
                      ${json_path} ${name})

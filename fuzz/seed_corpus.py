@@ -10,10 +10,12 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from run_case import expand  # noqa: E402  (the case tables' own reading)
 
 # harness -> (case tables, programs whose cases seed it, what a seed is)
 SOURCES = {
-    "closest_pair": (["closest_pair/tests/cases.json", "closest_pair/tests/random_cases.json"],
+    "closest_pair": (["closest_pair/tests/cases.json"],
                      {"bichrome_grid", "bichrome_brute", "bichrome_taxi", "bichrome_random1",
                       "bichrome_random2"}, "stdin"),
     "letterpair": (["letter_pair/tests/cases.json"], {"letterpair"}, "stdin"),
@@ -48,7 +50,7 @@ def seeds(harness):
         if not os.path.exists(path):
             continue
         with open(path) as f:
-            cases = json.load(f)
+            cases = expand(json.load(f))
         for case in cases:
             if case.get("program") not in programs:
                 continue

@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case from a JSON table of cases and checks it.
 
-Usage: run_case.py --bin-dir DIR [--sanitized 0|1] [--real-testlib 0|1] CASES.json NAME
+Usage: run_case.py --bin-dir DIR [--bin-dir DIR...] [--sanitized 0|1] [--real-testlib 0|1]
+                   CASES.json NAME
        run_case.py --list CASES.json      (prints "NAME TIMEOUT" per case, for CMake)
 
 CASES.json is either a list of cases or a matrix: an object {"inputs": {INPUT: fields},
-"cases": [...]} whose cases may name a shared input ("input": INPUT, merged under the
-case's own fields) and may list several programs ("programs": [...]) to expand into one
-case per program, named PROGRAM/INPUT, with "{program}" in texts replaced by its name.
+"texts": {TEXT: text}, "cases": [...]} (each part optional but "cases"). A case of a
+matrix may name a shared input ("input": INPUT, its fields merged under the case's own)
+and may list several programs ("programs": [...]) to expand into one case per program,
+named PROGRAM/NAME (NAME being the case's "name", else its input's name), with
+"{program}" in texts replaced by the program's name; "{TEXT}" in a text is replaced by
+the shared text of that name, so a long message is written once.
+Unknown fields, and two cases of one name, are errors of the table.
 
 A case is an object with these fields (text fields are byte strings written as JSON
 strings: each character U+0000..U+00FF stands for one byte, so NUL and bytes >= 0x80
 can be given exactly):
   name             the case's name (unique in its file)
-  program          program name in the bin dir
+  program          program name, looked up in the bin dirs in order
   args             list of arguments (default none)
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
@@ -78,17 +83,17 @@ def edited(data, edit):
     return head + line.replace(old, new, 1) + tail
 
 
-def case_input(case, base, bin_dir=None):
-    data = plain_input(case, base, bin_dir)
+def case_input(case, base, bin_dirs=None):
+    data = plain_input(case, base, bin_dirs)
     if "stdin_edit" in case:
         data = edited(data, case["stdin_edit"])
     return data
 
 
-def plain_input(case, base, bin_dir):
+def plain_input(case, base, bin_dirs):
     if "stdin_from" in case:
         source = case["stdin_from"]
-        made = subprocess.run([os.path.join(bin_dir, source["program"])] + source.get("args", []),
+        made = subprocess.run([find_program(source["program"], bin_dirs)] + source.get("args", []),
                               stdout=subprocess.PIPE, check=True)
         return made.stdout
     if "stdin" in case:
@@ -148,32 +153,87 @@ def check(case, base, out, err, code):
     return problems
 
 
+CASE_FIELDS = {"name", "program", "args", "stdin", "stdin_file", "stdin_parts", "stdout",
+               "stdout_file", "stdout_sha256", "stdout_lines", "stderr", "stderr_contains",
+               "exit", "timeout", "limit_as_mib", "stderr_terminal", "subset_only", "stdin_from",
+               "stdin_edit"}
+MATRIX_FIELDS = {"programs", "input"}
+# Fields of which a case may hold at most one.
+EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts", "stdin_from"),
+             ("stdout", "stdout_file", "stdout_sha256", "stdout_lines"),
+             ("stderr", "stderr_contains")]
+
+
+class TableError(Exception):
+    pass
+
+
+def check_fields(what, fields, allowed):
+    unknown = sorted(set(fields) - allowed)
+    if unknown:
+        raise TableError(f"{what}: unknown field(s) {', '.join(unknown)}")
+
+
+def substitute(value, replacements):
+    if isinstance(value, str):
+        for key, text in replacements.items():
+            value = value.replace("{" + key + "}", text)
+    elif isinstance(value, list):
+        value = [substitute(v, replacements) for v in value]
+    elif isinstance(value, dict):
+        value = {k: substitute(v, replacements) for k, v in value.items()}
+    return value
+
+
 def expand(table):
-    """The cases of a file, matrices expanded, in file order."""
+    """The cases of a file, matrices expanded, in file order; raises TableError on unknown
+    fields, missing names and programs, conflicting fields and duplicate names."""
     if isinstance(table, list):
-        return table
-    inputs = table.get("inputs", {})
+        entries, inputs, texts, allowed = table, {}, {}, CASE_FIELDS
+    else:
+        check_fields("the table", table, {"inputs", "texts", "cases"})
+        entries, inputs, texts = table["cases"], table.get("inputs", {}), table.get("texts", {})
+        allowed = CASE_FIELDS | MATRIX_FIELDS
+        if "program" in texts:
+            raise TableError("a shared text cannot be named program")
+        for name, fields in inputs.items():
+            check_fields(f"input {name}", fields, CASE_FIELDS - {"name", "program"})
     cases = []
-    for entry in table["cases"]:
+    for number, entry in enumerate(entries, 1):
+        label = entry.get("name", entry.get("input", f"case {number}"))
+        check_fields(label, entry, allowed)
+        if "input" in entry and entry["input"] not in inputs:
+            raise TableError(f"{label}: no input named {entry['input']}")
+        if "programs" in entry and "program" in entry:
+            raise TableError(f"{label}: both program and programs")
         programs = entry.get("programs", [entry.get("program")])
+        if not programs or None in programs:
+            raise TableError(f"{label}: no program")
+        base = entry.get("name", entry.get("input"))
+        if base is None:
+            raise TableError(f"{label}: no name and no input")
         for program in programs:
             case = dict(inputs[entry["input"]]) if "input" in entry else {}
-            for key, value in entry.items():
-                if key == "programs":
-                    continue
-                if isinstance(value, str):
-                    value = value.replace("{program}", program)
-                case[key] = value
+            case.update({k: v for k, v in entry.items() if k not in MATRIX_FIELDS})
+            case = substitute(case, {**texts, "program": program})  # texts may name the program
             case["program"] = program
-            if "name" not in entry:
-                case["name"] = f"{program}/{entry['input']}"
+            case["name"] = f"{program}/{base}" if "programs" in entry or "name" not in entry else base
+            for group in EXCLUSIVE:
+                given = [f for f in group if f in case]
+                if len(given) > 1:
+                    raise TableError(f"{case['name']}: {' and '.join(given)} exclude each other")
             cases.append(case)
+    seen = set()
+    for case in cases:
+        if case["name"] in seen:
+            raise TableError(f"two cases named {case['name']}")
+        seen.add(case["name"])
     return cases
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir")
+    ap.add_argument("--bin-dir", action="append", default=[])
     ap.add_argument("--sanitized", default="0")
     ap.add_argument("--real-testlib", default="0")
     ap.add_argument("--list", action="store_true")
@@ -182,7 +242,11 @@ def main():
     opts = ap.parse_args()
 
     with open(opts.cases, encoding="utf-8") as f:
-        table = expand(json.load(f))
+        try:
+            table = expand(json.load(f))
+        except TableError as e:
+            print(f"{opts.cases}: {e}", file=sys.stderr)
+            return 2
     if opts.list:
         for c in table:
             print(c["name"], c.get("timeout", 30))
@@ -193,6 +257,14 @@ def main():
 
     return run_and_check(cases[opts.name], os.path.dirname(os.path.abspath(opts.cases)),
                          opts.bin_dir, flag(opts.sanitized), flag(opts.real_testlib))
+
+
+def find_program(name, bin_dirs):
+    for folder in bin_dirs:
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            return path
+    return os.path.join(bin_dirs[0], name)
 
 
 def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
@@ -231,9 +303,12 @@ def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
     return out, b"".join(chunks), proc.returncode
 
 
-def run_and_check(case, base, bin_dir, sanitized=False, real_testlib=False):
-    """Runs one case (files relative to `base`) and prints its verdict: 0 pass, 1 fail,
-    SKIP when it cannot run in this build."""
+def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
+    """Runs one case (files relative to `base`, the program from the first of `bin_dirs`
+    that holds it) and prints its verdict: 0 pass, 1 fail, SKIP when it cannot run in
+    this build."""
+    if isinstance(bin_dirs, str):
+        bin_dirs = [bin_dirs]
     if case.get("subset_only") and real_testlib:
         print("skipped: the case holds for the project's testlib subset only")
         return SKIP
@@ -248,8 +323,8 @@ def run_and_check(case, base, bin_dir, sanitized=False, real_testlib=False):
             resource.setrlimit(resource.RLIMIT_AS, (size, size))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
-    data = case_input(case, base, bin_dir)
-    program = os.path.join(bin_dir, case["program"])
+    data = case_input(case, base, bin_dirs)
+    program = find_program(case["program"], bin_dirs)
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)
     started = time.monotonic()

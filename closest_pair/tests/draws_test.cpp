@@ -1,4 +1,5 @@
-// Bounded draws and shuffles against golden sequences of MT19937 and MT19937-64.
+// Bounded draws and shuffles against golden sequences of MT19937 and MT19937-64; whole
+// shuffles are compared by digest.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "random_draws.h"
+#include "sha256.h"
 
 namespace {
 
@@ -58,18 +60,37 @@ TEST(BoundedDraw, FullRangeIsOneRawOutput) {
     EXPECT_EQ(draw(engine64, INT64_MIN, INT64_MAX), static_cast<int64_t>(reference64() + (uint64_t{1} << 63)));
 }
 
+TEST(Sha256, PublishedVectors) {
+    EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length field no longer fits the first block.
+    EXPECT_EQ(sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(sha256_hex(std::string(1'000'000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// Every listed position, and the digest of the whole shuffled array.
 TEST(Shuffle, MatchesGoldenMt19937) {
     const auto rows = read_rows("shuffle32.txt");
     ASSERT_FALSE(rows.empty());
     for (const auto& row : rows) {
         std::mt19937 engine(std::stoul(row[0]));
         const size_t n = std::stoul(row[1]);
+        const std::string where = "seed " + row[0] + " n " + row[1];
         std::vector<int64_t> a(n);
         for (size_t i = 0; i < n; ++i) a[i] = static_cast<int64_t>(i);
         shuffle(engine, a);
+        ASSERT_EQ(row.size() - 3, n <= 100 ? n : 20) << where << ": values listed";
         for (size_t k = 3; k < row.size(); ++k) {
-            ASSERT_EQ(a[k - 3], std::stoll(row[k])) << "seed " << row[0] << " n " << n << " position " << k - 3;
+            ASSERT_EQ(a[k - 3], std::stoll(row[k])) << where << " position " << k - 3;
         }
+        std::string joined;
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) joined += ' ';
+            joined += std::to_string(a[i]);
+        }
+        EXPECT_EQ(sha256_hex(joined), row[2]) << where << ": digest of all values";
     }
 }
 

@@ -1,6 +1,6 @@
 // The instance generators and the instance writer: sizes, ranges, indices, the gadgets'
-// geometry and closest pair, golden heads of the written text, and a round trip through
-// the reader.
+// geometry and closest pair, golden digests and heads of the written text, and a round
+// trip through the reader.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "bichrome.h"
 #include "random_draws.h"
+#include "sha256.h"
 
 namespace {
 
@@ -156,16 +157,33 @@ TEST(OutputToConsole, WritesCountsThenOnePointPerLine) {
     EXPECT_EQ(written({{}, {}}), "0 0\n");
 }
 
-TEST(OutputToConsole, GoldenHeadsOfTheGeneratedInstances) {
-    const std::pair<const char*, Instance (*)(std::mt19937_64&)> kinds[] = {
+// The whole written text of each kind against its golden digest and length
+// (gen_sha256.txt, one line per kind and seed), and its first lines byte for byte.
+TEST(OutputToConsole, GoldenTextsOfTheGeneratedInstances) {
+    const std::map<std::string, Instance (*)(std::mt19937_64&)> kinds = {
         {"uniform", generate_input},
         {"antimanhattan", generate_antimanhattan_input},
         {"antimanhattan2", generate_antimanhattan_input_2},
     };
-    for (const auto& [name, generate] : kinds) {
-        std::mt19937_64 engine(golden_seed);
-        EXPECT_EQ(first_lines(written(generate(engine)), 5), golden_head(name)) << name;
+    std::ifstream digests(std::string(TESTDATA_DIR) + "/random/gen_sha256.txt");
+    ASSERT_TRUE(digests);
+    std::map<std::string, int> checked;
+    std::string kind, digest;
+    uint64_t seed = 0;
+    size_t bytes = 0;
+    while (digests >> kind >> seed >> digest >> bytes) {
+        ASSERT_TRUE(kinds.count(kind)) << "unknown kind " << kind;
+        std::mt19937_64 engine(seed);
+        const std::string text = written(kinds.at(kind)(engine));
+        EXPECT_EQ(text.size(), bytes) << kind << ", seed " << seed;
+        EXPECT_EQ(sha256_hex(text), digest) << kind << ", seed " << seed;
+        if (seed == golden_seed) {
+            EXPECT_EQ(first_lines(text, 5), golden_head(kind)) << kind;
+        }
+        ++checked[kind];
     }
+    EXPECT_TRUE(digests.eof()) << "gen_sha256.txt: a line that is not KIND SEED SHA256 BYTES";
+    EXPECT_EQ(checked.size(), kinds.size()) << "every kind has a golden digest";
 }
 
 TEST(OutputToConsole, ReadsBackAsTheSameCoordinatesIndexedByPosition) {

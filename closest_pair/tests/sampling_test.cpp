@@ -1,8 +1,11 @@
 // The randomized solvers: when they search and when they sample, which pair they keep, and
-// that their draws follow the seeded engine (i before j, one output even for one point).
+// that their draws follow the seeded engine (i before j, one output even for one point);
+// each is compared with a plain replay of its draws.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "bichrome.h"
 #include "random_draws.h"
@@ -95,8 +98,9 @@ TEST(SolveRandom2, OnePointEachReturnsThatPair) {
     EXPECT_EQ(solve_random_2(set_of({{7, -2}}), set_of({{1, 1}})), (PointPair{{7, -2, 0}, {1, 1, 0}}));
 }
 
-// No restart improves when all points coincide, so the answer is the first starting pair:
-// position 0 of the one-point set from the first output, then the second set's position.
+// No restart improves when every pair is equally close, so the answer is the first
+// starting pair: the first two draws of a fresh engine (a one-point set still takes an
+// output).
 TEST(SolveRandom2, WithoutImprovementReturnsTheFirstStartingPair) {
     const auto [i0, j0] = first_draws(1, 50);
     ASSERT_EQ(i0, 0);
@@ -112,7 +116,8 @@ TEST(SolveRandom2, DescendsToMutualNearestPairs) {
         PointPair want;
     };
     const Case cases[] = {
-        // Every start with first point 0 away from second point 0 descends to the closest pair.
+        // A start at first point 0 and second point 1 descends to the closest pair; a start at
+        // first point 1 reaches (10, 0) and (10, 3) at best.
         {"two clusters", set_of({{0, 0}, {10, 0}}), set_of({{0, 1}, {10, 3}}), {{0, 0, 0}, {0, 1, 0}}},
         // Second points 0 and 1 are equally near the first point; the scan keeps position 0.
         {"tie keeps the lowest position", set_of({{0, 0}}), set_of({{0, 2}, {2, 0}, {5, 5}}),
@@ -121,6 +126,64 @@ TEST(SolveRandom2, DescendsToMutualNearestPairs) {
     for (const Case& c : cases) {
         EXPECT_EQ(solve_random_2(c.first, c.second), c.want) << c.name;
     }
+}
+
+// solve_random_2 written out plainly: its own engine and draws, its own nearest-point
+// scans, every distance computed afresh. Returns the pair and whether a descent step
+// reached it (false: the closest starting pair, when no restart improved).
+std::pair<PointPair, bool> plain_random_2(const PointSet& first, const PointSet& second) {
+    const auto d = [](const PointPair& p) { return dist2(p.first, p.second); };
+    std::mt19937 engine(12345);
+    std::optional<PointPair> best, best_start;
+    for (int restart = 0; restart < 1000; ++restart) {
+        size_t i = static_cast<size_t>(draw(engine, int64_t{0}, static_cast<int64_t>(first.size()) - 1));
+        size_t j = static_cast<size_t>(draw(engine, int64_t{0}, static_cast<int64_t>(second.size()) - 1));
+        const PointPair start{first[i], second[j]};
+        if (!best_start || d(start) < d(*best_start)) best_start = start;
+        while (true) {
+            size_t j_near = 0;
+            for (size_t k = 1; k < second.size(); ++k) {
+                if (dist2(first[i], second[k]) < dist2(first[i], second[j_near])) j_near = k;
+            }
+            size_t i_near = 0;
+            for (size_t k = 1; k < first.size(); ++k) {
+                if (dist2(first[k], second[j_near]) < dist2(first[i_near], second[j_near])) i_near = k;
+            }
+            if (!(dist2(first[i_near], second[j_near]) < dist2(first[i], second[j]))) break;
+            i = i_near;
+            j = j_near;
+            const PointPair reached{first[i], second[j]};
+            if (!best || d(reached) < d(*best)) best = reached;
+        }
+    }
+    return best ? std::pair{*best, true} : std::pair{*best_start, false};
+}
+
+// Seeded instances of 1 to 40 points per set, from one spot (no restart improves) and a
+// small square (most pairs tie, and so do nearest points) to a wide one; both outcomes of
+// the plain descent must occur.
+TEST(SolveRandom2, AgreesWithAPlainReplayOnSeededInstances) {
+    int descended = 0, fell_back = 0;
+    for (uint64_t seed = 0; seed < 300; ++seed) {
+        std::mt19937_64 setup(seed);
+        const int64_t sides[] = {0, 1, 16, 256, 4096, 65536};
+        const int64_t side = sides[seed % 6];
+        const auto make = [&](size_t n) {
+            PointSet s(n);
+            for (size_t k = 0; k < n; ++k) {
+                s[k] = {draw(setup, int64_t{0}, side), draw(setup, int64_t{0}, side), static_cast<int64_t>(k)};
+            }
+            return s;
+        };
+        const PointSet first = make(static_cast<size_t>(draw(setup, int64_t{1}, int64_t{40})));
+        const PointSet second = make(static_cast<size_t>(draw(setup, int64_t{1}, int64_t{40})));
+        const auto [want, by_descent] = plain_random_2(first, second);
+        ASSERT_EQ(solve_random_2(first, second), want)
+            << "seed " << seed << ", " << first.size() << " + " << second.size() << " points in [0, " << side << "]²";
+        ++(by_descent ? descended : fell_back);
+    }
+    EXPECT_GT(descended, 0);
+    EXPECT_GT(fell_back, 0);
 }
 
 TEST(SolveRandom2, SameInputSamePair) {

@@ -52,7 +52,7 @@ TEST_F(SplitQuery, WorkedCases) {
         {"0 and 2", 0, 2, 2},
         {"prime above the table", 1'000'000'000, 2'000'000'000, 666'666'653},
         {"half of 2e9", 1, 2'000'000'000, 999'999'937},
-        {"the old limit", 2'147'395'599, 2'147'395'599, -1},
+        {"one number, 46340^2 - 1 (46341^2 is past 2^31 - 1)", 2'147'395'599, 2'147'395'599, -1},
         {"r = 2^31 - 1, a prime", 0, INT_MAX, INT_MAX},
         {"whole 32-bit range", INT_MIN, INT_MAX, INT_MAX},
         {"both ends at the minimum", INT_MIN, INT_MIN, -1},
