@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     inf.readEoln();
     long long heroes = 0;
     for (int t = 1; t <= tests; ++t) {
-        setTestCase(t);
+        setTestCase(t);  // later failures name the test: "(test case t, stdin, line k)"
         const int H = inf.readInt(1, INT_MAX, "H");
         inf.readEoln();
         const int n = inf.readInt(0, max_heroes, "n");
@@ -46,7 +46,6 @@ int main(int argc, char* argv[]) {
                     "damage in 32 bits (horde_maker files stay within it when sum_n * mhdmg <= 2147483647)",
                     n, total);
     }
-    unsetTestCase();
     inf.readEof();
     return 0;
 }

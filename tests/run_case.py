@@ -23,7 +23,7 @@ can be given exactly):
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
   stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined; or
-  stdin_from       {"program": P, "args": [...]}: what program P of the bin dirs writes
+  stdin_from       {"program": P, "args": [...]}: what program P of the bin dir writes
                    (it must end with status 0)
                    (none of these: empty input)
   stdin_edit       {"line": N, "replace": [OLD, NEW]}: a hand edit of that input, the first
@@ -155,8 +155,8 @@ def check(case, base, out, err, code):
 
 CASE_FIELDS = {"name", "program", "args", "stdin", "stdin_file", "stdin_parts", "stdout",
                "stdout_file", "stdout_sha256", "stdout_lines", "stderr", "stderr_contains",
-               "exit", "timeout", "limit_as_mib", "stdin_from", "stdin_edit",
-               "stderr_terminal", "subset_only"}
+               "exit", "timeout", "limit_as_mib", "stderr_terminal", "subset_only", "stdin_from",
+               "stdin_edit"}
 MATRIX_FIELDS = {"programs", "input"}
 # Fields of which a case may hold at most one.
 EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts", "stdin_from"),
@@ -259,6 +259,14 @@ def main():
                          opts.bin_dir, flag(opts.sanitized), flag(opts.real_testlib))
 
 
+def find_program(name, bin_dirs):
+    for folder in bin_dirs:
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            return path
+    return os.path.join(bin_dirs[0], name)
+
+
 def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
     """Runs argv with standard error on a pseudo-terminal; returns (stdout, stderr, status)."""
     master, slave = pty.openpty()
@@ -293,14 +301,6 @@ def run_with_terminal_stderr(argv, data, timeout, preexec_fn):
         reader.join()
         os.close(master)
     return out, b"".join(chunks), proc.returncode
-
-
-def find_program(name, bin_dirs):
-    for folder in bin_dirs:
-        path = os.path.join(folder, name)
-        if os.path.isfile(path):
-            return path
-    return os.path.join(bin_dirs[0], name)
 
 
 def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
