@@ -102,9 +102,12 @@ PointPair solve_random_2(PointSet first, PointSet second);
 
 // Instance generators for stress tests; the caller's MT19937-64 state fixes the instance.
 // generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2, indices 0, 1, ...
+// generate_uniform: the same draws for n + m points in [low, high]^2 (n, m >= 0, low <= high);
+// generate_input is generate_uniform(generator, 100000, 100000, -10^8, 10^8).
 // The gadget generators (90,003 + 90,003 and 96,004 + 96,004 points, every index 0) hide
 // the closest pair among pairs of equal Manhattan distance.
 Instance generate_input(std::mt19937_64& generator);
+Instance generate_uniform(std::mt19937_64& generator, int64_t n, int64_t m, int64_t low, int64_t high);
 Instance generate_antimanhattan_input(std::mt19937_64& generator);
 Instance generate_antimanhattan_input_2(std::mt19937_64& generator);
 

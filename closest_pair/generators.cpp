@@ -1,6 +1,7 @@
 // Instance generators for stress tests, over a caller-owned MT19937-64 (its state fixes
 // the instance), and the writer of the text that input_from_console reads.
-// - generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2.
+// - generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2; generate_uniform
+//   makes other sizes and ranges by the same draws.
 // - the gadget generators: on a 250 x 250 grid of cells 800,000 apart, one centre per used
 //   cell with two (or three) satellites at Manhattan distance 2s, only the diagonal ones at
 //   the least Euclidean distance; pass 0 puts centres in the first set, pass 1 in the
@@ -28,13 +29,13 @@ struct GadgetShape {
     bool mirrored_diagonal;   // a third satellite opposite the diagonal one
 };
 
-PointSet uniform_set(std::mt19937_64& generator) {
-    PointSet set(uniform_points);
-    for (int64_t i = 0; i < uniform_points; ++i) {
+PointSet uniform_set(std::mt19937_64& generator, int64_t size, int64_t low, int64_t high) {
+    PointSet set(static_cast<size_t>(size));
+    for (int64_t i = 0; i < size; ++i) {
         Point& p = set[static_cast<size_t>(i)];
         p.index = i;
-        p.x = draw(generator, -uniform_bound, uniform_bound);
-        p.y = draw(generator, -uniform_bound, uniform_bound);
+        p.x = draw(generator, low, high);
+        p.y = draw(generator, low, high);
     }
     return set;
 }
@@ -91,8 +92,12 @@ void write_set(const PointSet& set) {
 }  // namespace
 
 Instance generate_input(std::mt19937_64& generator) {
-    PointSet first = uniform_set(generator);
-    PointSet second = uniform_set(generator);
+    return generate_uniform(generator, uniform_points, uniform_points, -uniform_bound, uniform_bound);
+}
+
+Instance generate_uniform(std::mt19937_64& generator, int64_t n, int64_t m, int64_t low, int64_t high) {
+    PointSet first = uniform_set(generator, n, low, high);
+    PointSet second = uniform_set(generator, m, low, high);
     return {std::move(first), std::move(second)};
 }
 

@@ -23,8 +23,12 @@ can be given exactly):
                    file's folder, so file arguments are relative to it
   stdin            the exact input; or
   stdin_file       a file with it, relative to the JSON file; or
-  stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined
+  stdin_parts      a list of texts and {"repeat": TEXT, "times": N} pieces, joined; or
+  stdin_from       {"program": P, "args": [...]}: what program P of the bin dir writes
+                   (it must end with status 0)
                    (none of these: empty input)
+  stdin_edit       {"line": N, "replace": [OLD, NEW]}: a hand edit of that input, the first
+                   OLD in line N (1-based, its line feed included) becoming NEW
   stdout           the exact expected output; or stdout_file (relative path); or
   stdout_sha256    hex digest of the expected output; or
   stdout_lines     the expected number of lines (content unchecked)
@@ -68,7 +72,31 @@ def show(data, limit=400):
     return repr(data)
 
 
-def case_input(case, base):
+def edited(data, edit):
+    lines = data.split(b"\n")
+    k = edit["line"] - 1
+    old, new = (text_bytes(t) for t in edit["replace"])
+    line = lines[k] + b"\n" if k + 1 < len(lines) else lines[k]
+    if old not in line:
+        raise ValueError(f"line {edit['line']} holds no {old!r}: {line[:200]!r}")
+    head = b"\n".join(lines[:k]) + (b"\n" if k > 0 else b"")
+    tail = b"\n".join(lines[k + 1:])
+    return head + line.replace(old, new, 1) + tail
+
+
+def case_input(case, base, bin_dirs=None):
+    data = plain_input(case, base, bin_dirs)
+    if "stdin_edit" in case:
+        data = edited(data, case["stdin_edit"])
+    return data
+
+
+def plain_input(case, base, bin_dirs):
+    if "stdin_from" in case:
+        source = case["stdin_from"]
+        made = subprocess.run([find_program(source["program"], bin_dirs)] + source.get("args", []),
+                              stdout=subprocess.PIPE, check=True)
+        return made.stdout
     if "stdin" in case:
         return text_bytes(case["stdin"])
     if "stdin_file" in case:
@@ -128,10 +156,11 @@ def check(case, base, out, err, code):
 
 CASE_FIELDS = {"name", "program", "args", "stdin", "stdin_file", "stdin_parts", "stdout",
                "stdout_file", "stdout_sha256", "stdout_lines", "stderr", "stderr_contains",
-               "exit", "timeout", "limit_as_mib", "stderr_terminal", "subset_only"}
+               "exit", "timeout", "limit_as_mib", "stderr_terminal", "subset_only", "stdin_from",
+               "stdin_edit"}
 MATRIX_FIELDS = {"programs", "input"}
 # Fields of which a case may hold at most one.
-EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts"),
+EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts", "stdin_from"),
              ("stdout", "stdout_file", "stdout_sha256", "stdout_lines"),
              ("stderr", "stderr_contains")]
 
@@ -295,7 +324,7 @@ def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
             resource.setrlimit(resource.RLIMIT_AS, (size, size))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
-    data = case_input(case, base)
+    data = case_input(case, base, bin_dirs)
     program = os.path.abspath(find_program(case["program"], bin_dirs))
     argv = [program] + [a.encode("latin-1") for a in case.get("args", [])]
     timeout = case.get("timeout", 30)

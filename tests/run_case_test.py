@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_case import TableError, expand  # noqa: E402
+from run_case import TableError, edited, expand  # noqa: E402
 
 
 class Expand(unittest.TestCase):
@@ -47,11 +47,29 @@ class Expand(unittest.TestCase):
             "no program": [{"name": "a"}],
             "no name": [{"program": "p"}],
             "two inputs": [{"name": "a", "program": "p", "stdin": "", "stdin_file": "f"}],
+            "input and a program's output": [{"name": "a", "program": "p", "stdin": "", "stdin_from": {"program": "q"}}],
             "two expected outputs": [{"name": "a", "program": "p", "stdout": "", "stdout_lines": 1}],
         }
         for what, table in bad.items():
             with self.subTest(what), self.assertRaises(TableError):
                 expand(table)
+
+
+class Edit(unittest.TestCase):
+    def test_one_line_is_edited_line_end_included(self):
+        data = b"1 2\n3 4\n5 6\n"
+        for line, replace, expected in [
+            (2, ["\n", "\r\n"], b"1 2\n3 4\r\n5 6\n"),
+            (3, ["\n", ""], b"1 2\n3 4\n5 6"),
+            (1, [" ", "\t"], b"1\t2\n3 4\n5 6\n"),
+            (3, ["6", "7"], b"1 2\n3 4\n5 7\n"),
+        ]:
+            with self.subTest(line=line, replace=replace):
+                self.assertEqual(edited(data, {"line": line, "replace": replace}), expected)
+
+    def test_text_missing_from_the_line_is_an_error(self):
+        with self.assertRaises(ValueError):
+            edited(b"1 2\n3 4\n", {"line": 1, "replace": ["3", "5"]})
 
 
 if __name__ == "__main__":

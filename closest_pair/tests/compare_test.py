@@ -2,11 +2,12 @@
 """End-to-end tests of tools/compare against the built programs in $BICHROME_BIN.
 
 A planted bichrome_grid (a wrapper around bichrome_brute that is wrong on purpose) shows
-that disagreements are found, reported and saved. Run one test:
+that disagreements are found and reported. Run one test:
     BICHROME_BIN=BUILD/bin python3 compare_test.py CompareTest.test_NAME
+`compare_test.py --list` prints the test names (CTest registers one test per name).
 """
+import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -57,45 +58,11 @@ class CompareTest(unittest.TestCase):
             os.chmod(path, 0o755)
         return bin_dir
 
-    def brute_answer(self, path):
-        with open(path, "rb") as f:
-            proc = subprocess.run([os.path.join(BIN, "bichrome_brute")], stdin=f, capture_output=True, check=True)
-        return int(proc.stdout)
-
-    def test_stress_short(self):
-        r = compare("--stress", "--count", "40", "--seed", "7")
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        self.assertIn("agree on all 40 instances (seeds 7 to 46)", r.stdout)
-        self.assertIn("stress: 40/40 instances agree (seed 46)", r.stderr)
-
-    def test_planted_disagreement_in_stress(self):
-        bin_dir = self.planted_bin({"bichrome_grid": WRONG_GRID})
-        saved = os.path.join(self.tmp.name, "failing.in")
-        r = compare("--stress", "--count", "100", "--out", saved, bin_dir=bin_dir)
-        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
-        m = re.search(r"DISAGREEMENT on seed (\d+) \((\d+) \+ (\d+) points\): "
-                      r"bichrome_grid printed (-?\d+), bichrome_brute printed (-?\d+)", r.stdout)
-        self.assertTrue(m, r.stdout)
-        seed, n, _, grid, brute = (int(g) for g in m.groups())
-        self.assertGreater(n, 4)
-        self.assertEqual(grid, brute + 1)
-        self.assertIn(f"instance saved to {saved}", r.stdout)
-        # The saved file is the failing instance: its first set is too large for the
-        # planted program, and bichrome_brute answers on it as reported.
-        with open(saved) as f:
-            self.assertEqual(int(f.readline().split()[0]), n)
-        self.assertEqual(self.brute_answer(saved), brute)
-        # It is the first: every earlier seed's instance passed (a first set of at most 4).
-        if seed > 1:
-            r = compare("--stress", "--count", str(seed - 1), "--out", saved + ".2", bin_dir=bin_dir)
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-
-    def test_stress_failure_saved_in_the_working_directory(self):
-        bin_dir = self.planted_bin({"bichrome_grid": WRONG_GRID})
-        r = compare("--stress", "--count", "100", bin_dir=bin_dir, cwd=self.tmp.name)
-        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
-        seed = re.search(r"DISAGREEMENT on seed (\d+)", r.stdout).group(1)
-        self.assertTrue(os.path.exists(os.path.join(self.tmp.name, f"stress-failure-{seed}.in")))
+    def write(self, name, text):
+        path = os.path.join(self.tmp.name, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
 
     def test_planted_disagreement_in_files(self):
         bin_dir = self.planted_bin({"bichrome_grid": WRONG_GRID})
@@ -113,10 +80,75 @@ class CompareTest(unittest.TestCase):
         self.assertNotIn(f"DISAGREEMENT {small}", r.stdout)
 
     def test_failing_exact_solver_is_a_disagreement(self):
-        bin_dir = self.planted_bin({"bichrome_grid": "#!/bin/sh\nexit 3\n"})
+        message = "bichrome_grid: " + "something went wrong " * 5
+        bin_dir = self.planted_bin({"bichrome_grid": f"#!/bin/sh\necho '{message}' >&2\nexit 3\n"})
         r = compare(SAMPLE, bin_dir=bin_dir)
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
-        self.assertIn("bichrome_grid failed: exit 3", r.stdout)
+        # A short reason in the table, the whole message under it.
+        self.assertRegex(r.stdout, r"(?m)^\S+\s+3\s+2\s+grid\s+exit status 3 \[1\]\s+DISAGREE\s")
+        self.assertIn(f"[1] {SAMPLE} (grid): something went wrong", r.stdout)
+        self.assertIn(f"DISAGREEMENT {SAMPLE}: bichrome_grid failed: {message.strip()}", r.stdout)
+        header, grid_row = r.stdout.splitlines()[:2]
+        self.assertLessEqual(len(grid_row), len(header))
+
+    def test_no_answer_from_both_exact_solvers_is_not_a_disagreement(self):
+        empty = self.write("empty.in", "0 2\n1 1\n2 2\n")
+        r = compare(empty, SAMPLE)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertRegex(r.stdout, r"grid\s+no answer \[1\]\s+both none")
+        self.assertRegex(r.stdout, r"brute\s+no answer \[1\]\s+both none")
+        self.assertIn(f"[1] {empty} (grid, brute, taxi, random1, random2): no answer: the first set is empty",
+                      r.stdout)
+        self.assertIn("agree on all 1 instances where both ran (of 2; 1 answered by neither)", r.stdout)
+        self.assertNotIn("DISAGREE", r.stdout)
+
+    def test_grid_beyond_its_range_is_not_a_disagreement(self):
+        far = self.write("far.in", "1 1\n0 0\n1000000000 0\n")
+        r = compare(far)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertRegex(r.stdout, r"grid\s+no answer \[1\]\s+beyond 10\^18")
+        self.assertRegex(r.stdout, r"brute\s+1000000000000000000\s")
+        self.assertIn("1 beyond bichrome_grid's range", r.stdout)
+        # Closer than 10^9 the grid must answer: its silence there is a disagreement.
+        bin_dir = self.planted_bin({"bichrome_grid": "#!/bin/sh\necho 'bichrome_grid: no answer: "
+                                                     "no cross pair is closer than 10^18' >&2\nexit 1\n"})
+        r = compare(SAMPLE, bin_dir=bin_dir)
+        self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+        self.assertIn("DISAGREEMENT", r.stdout)
+
+    def test_rows_are_written_as_each_instance_finishes(self):
+        slow = self.write("slow.in", "2 1\n7 7\n8 8\n0 0\n")
+        bin_dir = self.planted_bin({"bichrome_grid": "#!/bin/sh\ninput=$(cat)\n"
+                                    "case \"$input\" in 2*) sleep 30;; esac\n"
+                                    "printf '%s\\n' \"$input\" | \"{brute}\"\n"})
+        proc = subprocess.Popen([sys.executable, COMPARE, "--bin", bin_dir, SAMPLE, slow],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(proc.stdout.close)
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.kill)
+        lines = [proc.stdout.readline() for _ in range(6)]
+        self.assertIsNone(proc.poll(), "compare ended before its first rows were read")
+        self.assertTrue(lines[1].startswith(SAMPLE), lines)
+        self.assertIn("random2", lines[5])
+
+    def test_json(self):
+        far = self.write("far.in", "1 1\n0 0\n1000000000 0\n")
+        r = compare("--json", SAMPLE, far)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        doc = json.loads(r.stdout)
+        self.assertTrue(doc["agree"])
+        self.assertEqual([(i["instance"], i["n"], i["m"], i["verdict"]) for i in doc["instances"]],
+                         [(SAMPLE, 3, 2, "agree"), (far, 1, 1, "beyond grid range")])
+        self.assertEqual(doc["instances"][0]["results"]["taxi"]["answer"], 5)
+        self.assertEqual(doc["instances"][1]["results"]["grid"]["message"],
+                         "bichrome_grid: no answer: no cross pair is closer than 10^18")
+
+    def test_nothing_built_is_an_error(self):
+        empty_bin = os.path.join(self.tmp.name, "empty-bin")
+        os.mkdir(empty_bin)
+        r = compare(SAMPLE, bin_dir=empty_bin)
+        self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+        self.assertIn(f"compare: no closest-pair program is built in {empty_bin}", r.stderr)
 
     def test_files_table(self):
         bin_dir = self.planted_bin({"bichrome_grid": "#!/bin/sh\nexec \"{brute}\"\n"})
@@ -155,9 +187,8 @@ class CompareTest(unittest.TestCase):
 
     def test_bad_command_lines(self):
         cases = [
-            (["--stress", "--count", "0"], "--count must be at least 1"),
-            (["--count", "3"], "--count and --out belong to --stress"),
-            (["--stress", SAMPLE], "--stress takes no files"),
+            (["--stress"], "--stress has moved to tools/stress"),
+            (["--seed", "-1"], "--seed must not be negative"),
             (["--seed", "x"], "invalid int value"),
             ([os.path.join(self.tmp.name, "absent.in")], "cannot read"),
         ]
@@ -172,4 +203,7 @@ class CompareTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(f"CompareTest.{name}" for name in unittest.defaultTestLoader.getTestCaseNames(CompareTest)))
+    else:
+        unittest.main()

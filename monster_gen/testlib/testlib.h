@@ -1,12 +1,14 @@
 // testlib.h: a compatible subset of testlib 0.9.41, the single-header library for contest
 // test generators, validators and checkers.
 //
-// It holds exactly what this project's generators use, with testlib 0.9.41's behaviour:
+// It holds exactly what this project's generators and validators use, with testlib 0.9.41's
+// behaviour:
 //   registerGen(argc, argv, 1)       generator mode, random generator version 1, seeding of
 //                                    `rnd` from the command line, option parsing;
 //   opt<int>(key)                    a named option as an int (exponent notation included);
 //   rnd.next(n), rnd.next(from, to), rnd.perm, rnd.distinct, rnd.partition;
 //   println(x), println(vector)      values separated by blanks, a line end, a flush;
+//   registerValidation, inf, ensuref  the validator side, in testlib_validator.h;
 // and testlib's failure report: "FAIL message" on standard error (coloured on a terminal,
 // position markers shown as parentheses), exit status 3. For the same command line a
 // generator prints the same bytes as with the real header, so a folder with the real
@@ -49,6 +51,9 @@ struct failure {
     std::string message;
 };
 inline bool throw_on_fail = false;
+// Set once a failure or the validator's end-of-run check is ending the process: a failure
+// raised from an exit handler ends it at once instead of calling exit again.
+inline bool run_ending = false;
 
 // A failure message as testlib prints it: trimmed of blanks at both ends; when it holds
 // exactly one 0x0B and, after it, exactly one 0x11 (the markers that enclose position items),
@@ -78,10 +83,13 @@ inline std::string failure_report(const std::string& message, bool terminal) {
 // of the subset, generator and validator side alike, ends here with its full message.
 [[noreturn]] inline void fail(const std::string& message) {
     if (throw_on_fail) throw failure{shown_message(message)};
+    const bool in_exit_handler = run_ending;
+    run_ending = true;
     std::cout.flush();
     const std::string report = failure_report(message, isatty(2) != 0);
     std::cerr.write(report.data(), static_cast<std::streamsize>(report.size()));
     std::cerr.flush();
+    if (in_exit_handler) std::_Exit(3);
     std::exit(3);
 }
 
@@ -414,5 +422,7 @@ void println(const std::vector<T>& values) {
     std::cout.write(line.data(), out - line.data());
     std::cout.flush();
 }
+
+#include "testlib_validator.h"
 
 #endif
