@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Closest pair: bichrome_grid beside the parse-only baseline and, when it is built
-(needs libnanoflann-dev), the KD-tree baseline, side by side on generated instances
-(kept in BUILD/bench-data). Prints a markdown table: median wall seconds over 7 rounds in
-which the programs run in turn, the grid's ratios to both baselines on the same file,
-and its peak resident MiB; then, on every instance, whether the grid returns exactly the
-pair of the plain grid (grid_check)."""
+(needs libnanoflann-dev), the KD-tree baseline (tree on the first set, second-set queries
+in Z-order bounded by the best so far), side by side on generated instances (kept in
+BUILD/bench-data): uniform and crowded shapes, the generator's gadgets, and the attack
+families of closest_pair/tests/families.h (written by family_gen). Prints a markdown
+table: median wall seconds over 7 rounds in which the programs run in turn, the grid's
+ratios to both baselines on the same file, and both solvers' peak resident MiB; then,
+on every instance where the plain grid ends in reasonable time, whether the grid returns
+exactly its pair (grid_check). bench/closest_pair_bench.py NAME... times only the named
+instances."""
 import os
 import random
 import subprocess
@@ -50,7 +54,15 @@ INSTANCES = [
     # The two gadget kinds of bichrome_gen (seed 5489), written by the program itself.
     ("bichrome_gen antimanhattan", "gen_antimanhattan_5489", "antimanhattan"),
     ("bichrome_gen antimanhattan2", "gen_antimanhattan2_5489", "antimanhattan2"),
+] + [
+    (f"{name.replace('_', ' ')} 100k + 100k", f"family_{name}_100k", ("family", name, 100_000))
+    for name in ["every_round_improves", "flood", "line_and_outlier", "lines_at_an_angle", "rings", "spiral",
+                 "parabolas"]
 ]
+
+# The plain grid re-files every point in every round of this family: hours at this size
+# (the unit tests compare the pair on it at small sizes).
+UNCHECKED = {"family_every_round_improves_100k"}
 
 
 def write_instance(name):
@@ -60,6 +72,8 @@ def write_instance(name):
     make = next(make for _, n, make in INSTANCES if n == name)
     if isinstance(make, str):
         return bench.write_file(path, [bench.program("bichrome_gen"), make])
+    if isinstance(make, tuple):
+        return bench.write_file(path, [bench.program("family_gen"), make[1], str(make[2])])
     if not os.path.exists(path):
         subprocess.run([sys.executable, os.path.abspath(__file__), "--generate", name, path], check=True)
     return path
@@ -80,18 +94,20 @@ def main():
     parse = bench.program("parse_only")
     kdtree_path = os.path.join(bench.build_dir(), "bench", "kdtree_nearest")
     kdtree = kdtree_path if os.path.exists(kdtree_path) else None
-    print("| instance | parse-only s | KD-tree s | bichrome_grid s | ÷ parse-only | ÷ KD-tree | peak MiB |")
-    print("|---|---|---|---|---|---|---|")
-    for label, name, _ in INSTANCES:
+    chosen = [i for i in INSTANCES if len(sys.argv) == 1 or i[1] in sys.argv[1:]]
+    print("| instance | parse-only s | KD-tree s | bichrome_grid s | ÷ parse-only | ÷ KD-tree | peak MiB | KD-tree MiB |")
+    print("|---|---|---|---|---|---|---|---|")
+    for label, name, _ in chosen:
         path = write_instance(name)
         programs = [[parse], [grid]] + ([[kdtree]] if kdtree else [])
         results = bench.alternate([(argv, path) for argv in programs])
         (parse_s, _), (grid_s, peak) = results[0], results[1]
-        kd_s = results[2][0] if kdtree else None
+        kd_s, kd_peak = results[2] if kdtree else (None, None)
         bench.row(label, f"{parse_s:.4f}", f"{kd_s:.4f}" if kd_s else "not built", f"{grid_s:.4f}",
-                  f"{grid_s / parse_s:.1f}x", f"{grid_s / kd_s:.2f}x" if kd_s else "-", f"{peak:.0f}")
+                  f"{grid_s / parse_s:.1f}x", f"{grid_s / kd_s:.2f}x" if kd_s else "-", f"{peak:.1f}",
+                  f"{kd_peak:.1f}" if kd_peak else "-")
     # Every timed instance: the grid's pair must be the plain grid's, indices included.
-    paths = [os.path.join(bench.data_dir(), name + ".in") for _, name, _ in INSTANCES]
+    paths = [os.path.join(bench.data_dir(), name + ".in") for _, name, _ in chosen if name not in UNCHECKED]
     check = subprocess.run([bench.program("grid_check")] + paths, capture_output=True, text=True)
     print()
     print(check.stdout, end="")

@@ -1,14 +1,19 @@
 // KD-tree baseline: reads an instance with the toolkit's reader, builds nanoflann's
-// KD-tree on the first set and asks it for the nearest first-set point of every point of
-// the second set; prints the least squared distance, recomputed in 64-bit integers for
+// KD-tree on the first set and queries it with every point of the second set, visited in
+// Z-order so that neighbouring queries follow each other, each query bounded by the best
+// squared distance found so far (a query that finds nothing closer ends early), stopping
+// at distance 0; prints the least squared distance, recomputed in 64-bit integers for
 // the neighbours found. The tree works in doubles (its integer instantiation runs far
-// slower in this nanoflann version), which is exact while squared distances stay below
-// 2^53. What the grid solver does beyond its reader is measured against this.
+// slower in this nanoflann version); below 2^53 comparisons are exact, above it a pair
+// rounding equal to the bound may be missed, which a timing baseline can afford. What the
+// grid solver does beyond its reader is measured against this.
 #include <nanoflann.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bichrome.h"
+#include "morton.h"
 
 namespace {
 
@@ -27,6 +32,12 @@ struct Points {
 using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Points, double>, Points, 2,
                                                  uint32_t>;
 
+// Whether p comes before q in Z-order, coordinates clamped into the tool's range.
+bool z_less(const Point& p, const Point& q) {
+    const auto c = [](int64_t v) { return Narrow::coord(std::clamp(v, -Narrow::limit, Narrow::limit)); };
+    return z_before(c(p.x), c(p.y), c(q.x), c(q.y));
+}
+
 }  // namespace
 
 int main() {
@@ -37,13 +48,21 @@ int main() {
     }
     const Points points{instance.first};
     Tree tree(2, points, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    PointSet queries = instance.second;
+    std::sort(queries.begin(), queries.end(), z_less);
     int64_t best = INT64_MAX;
-    for (const Point& q : instance.second) {
+    for (const Point& q : queries) {
         const double query[2] = {static_cast<double>(q.x), static_cast<double>(q.y)};
         uint32_t nearest = 0;
         double distance = 0;
-        tree.knnSearch(query, 1, &nearest, &distance);
-        best = std::min(best, dist2(instance.first[nearest], q));
+        nanoflann::KNNResultSet<double, uint32_t> result(1);
+        result.init(&nearest, &distance);
+        distance = static_cast<double>(best);  // only points closer than the best so far count
+        tree.findNeighbors(result, query, nanoflann::SearchParams());
+        if (result.size() > 0) {
+            best = std::min(best, dist2(instance.first[nearest], q));
+            if (best == 0) break;
+        }
     }
     std::printf("%lld\n", static_cast<long long>(best));
     return 0;

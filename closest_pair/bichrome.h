@@ -41,6 +41,14 @@ std::ostream& operator<<(std::ostream& out, const Point& p);
 Instance read_instance(std::string_view text);
 Instance read_instance(std::FILE* in, std::size_t buffer_bytes = 1 << 16);
 Instance input_from_console();
+// Or hands the points to a sink as they are read: `counts` with the two counts first, then
+// `point` for each point (set 0 or 1, its index), so a solver can keep them its own way.
+struct PointSink {
+    void* state;
+    void (*counts)(void* state, int64_t n, int64_t m);
+    void (*point)(void* state, int set, int64_t index, int64_t x, int64_t y);
+};
+void read_instance(std::FILE* in, const PointSink& sink, std::size_t buffer_bytes = 1 << 16);
 
 // Squared Euclidean and Manhattan distances, in 64-bit arithmetic that wraps rather
 // than overflows when the coordinates are far beyond the tool's range.
@@ -71,6 +79,15 @@ struct Answer {
     std::string error;
 };
 Answer answer_instance(std::string_view mode, const Instance& instance);
+// The same for mode "fast" on an instance read from a file straight into the grid solver's
+// own arrays (about 16 bytes a point instead of the instance's 24 and more).
+Answer answer_fast(std::FILE* in);
+// What that solver found: the two set sizes and the pair, as solve_fast would return it.
+struct FastRun {
+    std::size_t sizes[2];
+    std::optional<PointPair> pair;
+};
+FastRun solve_fast(std::FILE* in);
 
 // Randomized solvers over MT19937 seeded 12345 (both sets non-empty).
 // solve_random: exhaustive below 10^7 cross pairs, else the closest of 10^7 sampled pairs.

@@ -21,11 +21,19 @@ constexpr Mode modes[] = {
     {"random2", [](const Instance& in) -> std::optional<PointPair> { return solve_random_2(in.first, in.second); }},
 };
 
-std::string empty_sets(const Instance& instance) {
-    if (instance.first.empty() && instance.second.empty()) {
-        return "no answer: both sets are empty";
+// The answer to a solver's result on sets of the given sizes.
+Answer answer_of(size_t first_size, size_t second_size, const std::optional<PointPair>& pair) {
+    if (first_size == 0 && second_size == 0) {
+        return {std::nullopt, "no answer: both sets are empty"};
     }
-    return instance.first.empty() ? "no answer: the first set is empty" : "no answer: the second set is empty";
+    if (first_size == 0 || second_size == 0) {
+        return {std::nullopt,
+                first_size == 0 ? "no answer: the first set is empty" : "no answer: the second set is empty"};
+    }
+    if (!pair) {
+        return {std::nullopt, "no answer: no cross pair is closer than 10^18"};
+    }
+    return {dist2(pair->first, pair->second), {}};
 }
 
 }  // namespace
@@ -35,14 +43,14 @@ Answer answer_instance(std::string_view mode, const Instance& instance) {
         if (entry.name != mode) {
             continue;
         }
-        if (instance.first.empty() || instance.second.empty()) {
-            return {std::nullopt, empty_sets(instance)};
-        }
-        const std::optional<PointPair> pair = entry.solve(instance);
-        if (!pair) {
-            return {std::nullopt, "no answer: no cross pair is closer than 10^18"};
-        }
-        return {dist2(pair->first, pair->second), {}};
+        const bool empty = instance.first.empty() || instance.second.empty();
+        return answer_of(instance.first.size(), instance.second.size(),
+                         empty ? std::nullopt : entry.solve(instance));
     }
     return {0, {}};  // a mode that names no solver runs none, and the result stays all zero
+}
+
+Answer answer_fast(std::FILE* in) {
+    const FastRun run = solve_fast(in);
+    return answer_of(run.sizes[0], run.sizes[1], run.pair);
 }

@@ -10,7 +10,9 @@ int main() {
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
-        const Answer answer = answer_instance(BICHROME_MODE, input_from_console());
+        // The grid solver reads the input into its own arrays; the others take the instance.
+        constexpr std::string_view mode = BICHROME_MODE;
+        const Answer answer = mode == "fast" ? answer_fast(stdin) : answer_instance(mode, input_from_console());
         if (!answer.distance) {
             std::cerr << BICHROME_PROGRAM ": " << answer.error << '\n';
             return 1;

@@ -102,41 +102,59 @@ struct Reader {
     }
 };
 
-PointSet read_set(Reader& in, int64_t count) {
-    PointSet set;
-    if (count <= 0) {
-        return set;
-    }
-    if (static_cast<uint64_t>(count) > set.max_size()) {
-        throw std::bad_alloc();
-    }
-    set.reserve(static_cast<size_t>(count));
+// Sends `count` points of one set to the sink (none for a count of 0 or less).
+void read_set(Reader& in, int set, int64_t count, const PointSink& sink) {
     for (int64_t i = 0; i < count; ++i) {
         const int64_t x = in.next();
         const int64_t y = in.next();
-        set.push_back({x, y, i});
+        sink.point(sink.state, set, i, x, y);
     }
-    return set;
 }
 
-Instance read_from(Source source) {
+void read_from(Source source, const PointSink& sink) {
     Reader in{source};
     const int64_t n = in.next();
     const int64_t m = in.next();
-    PointSet first = read_set(in, n);
-    PointSet second = read_set(in, m);
-    return {std::move(first), std::move(second)};
+    sink.counts(sink.state, n, m);
+    read_set(in, 0, n, sink);
+    read_set(in, 1, m, sink);
+}
+
+// The sink that keeps the instance as two point sets.
+PointSink into(Instance& instance) {
+    return {&instance,
+            [](void* state, int64_t n, int64_t m) {
+                Instance& in = *static_cast<Instance*>(state);
+                for (auto [set, count] : {std::pair{&in.first, n}, std::pair{&in.second, m}}) {
+                    if (count > 0 && static_cast<uint64_t>(count) > set->max_size()) {
+                        throw std::bad_alloc();
+                    }
+                    set->reserve(count > 0 ? static_cast<size_t>(count) : 0);
+                }
+            },
+            [](void* state, int set, int64_t index, int64_t x, int64_t y) {
+                Instance& in = *static_cast<Instance*>(state);
+                (set == 0 ? in.first : in.second).push_back({x, y, index});
+            }};
 }
 
 }  // namespace
 
 Instance read_instance(std::string_view text) {
-    return read_from({text.data(), text.data() + text.size(), nullptr, nullptr, 0});
+    Instance instance;
+    read_from({text.data(), text.data() + text.size(), nullptr, nullptr, 0}, into(instance));
+    return instance;
+}
+
+void read_instance(std::FILE* in, const PointSink& sink, size_t buffer_bytes) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_bytes);
+    read_from({buffer.get(), buffer.get(), in, buffer.get(), buffer_bytes}, sink);
 }
 
 Instance read_instance(std::FILE* in, size_t buffer_bytes) {
-    const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_bytes);
-    return read_from({buffer.get(), buffer.get(), in, buffer.get(), buffer_bytes});
+    Instance instance;
+    read_instance(in, into(instance), buffer_bytes);
+    return instance;
 }
 
 Instance input_from_console() {

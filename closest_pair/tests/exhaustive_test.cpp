@@ -44,9 +44,9 @@ TEST(Distances, MeasureAndWrapWithoutOverflow) {
     EXPECT_EQ(manhattan({-3, -4, 0}, {0, 0, 0}), 7);
     EXPECT_EQ(dist2({1'000'000'000, -1'000'000'000, 0}, {-1'000'000'000, 1'000'000'000, 0}),
               8'000'000'000'000'000'000);
-    // Far outside the tool's range the value is unspecified, but computing it is defined.
-    (void)dist2({INT64_MIN, INT64_MAX, 0}, {INT64_MAX, INT64_MIN, 0});
-    (void)manhattan({INT64_MIN, INT64_MAX, 0}, {INT64_MAX, INT64_MIN, 0});
+    // Far outside the tool's range the differences wrap modulo 2^64 (here to 1 and -1).
+    EXPECT_EQ(dist2({INT64_MIN, INT64_MAX, 0}, {INT64_MAX, INT64_MIN, 0}), 2);
+    EXPECT_EQ(manhattan({INT64_MIN, INT64_MAX, 0}, {INT64_MAX, INT64_MIN, 0}), 2);
 }
 
 TEST(PointText, BracesCommaAndSemicolon) {

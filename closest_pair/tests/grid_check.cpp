@@ -1,6 +1,7 @@
 // grid_check FILE...: for each closest-pair instance file, whether solve_fast returns
-// exactly the pair (indices included) of the plain grid; prints one line per file and
-// ends with status 1 if any differs. The benchmark runs it on every instance it times.
+// exactly the pair (indices included) of the plain grid, both on the instance in memory
+// and reading the file itself as the program does; prints one line per file and ends
+// with status 1 if any differs. The benchmark runs it on every instance it times.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -32,9 +33,11 @@ int main(int argc, char* argv[]) {
         const Instance instance = read_instance(file.get());
         const std::optional<PointPair> fast = solve_fast(instance.first, instance.second);
         const std::optional<PointPair> plain = reference_solve(instance.first, instance.second);
-        std::cout << argv[k] << (fast == plain ? ": same pair " : ": DIFFERENT: grid ");
+        std::rewind(file.get());
+        const bool same = fast == plain && solve_fast(file.get()).pair == fast;
+        std::cout << argv[k] << (same ? ": same pair " : ": DIFFERENT: grid ");
         show(fast);
-        if (fast != plain) {
+        if (!same) {
             std::cout << ", plain grid ";
             show(plain);
             status = 1;

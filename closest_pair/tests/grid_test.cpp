@@ -1,16 +1,20 @@
 // The grid-hash solver: returns exactly the pair of a plain implementation of the same
 // method (indices included), at the exhaustive solver's distance, on seeded instances
-// built to be full of ties, among them crowded cells (which the solver indexes by x
-// instead of scanning); plus the cell and key arithmetic at cell borders.
+// built to be full of ties, crowded cells, and the benchmark's attack families; reading
+// straight into the solver agrees with solving the instance; plus the cell and key
+// arithmetic at cell borders.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 #include "bichrome.h"
+#include "families.h"
 #include "plain_grid.h"
 #include "random_draws.h"
 
@@ -140,6 +144,15 @@ const struct {
          return in;
      }},
     {"many copies of few points", [](Engine& e) { return copies_of_a_pool(e, 3, 9, 120); }},
+    {"a line of the first set, a few second-set points on a parallel line",
+     [](Engine& e) {
+         // The shape that once made a crowded cell's index read past an empty list.
+         Instance in;
+         const int64_t n = between(e, 24, 80), m = between(e, 1, 40), gap = between(e, 1, 5);
+         for (int64_t i = 0; i < n; ++i) in.first.push_back({between(e, -100, 100), 0, i});
+         for (int64_t i = 0; i < m; ++i) in.second.push_back({between(e, -100, 100), gap, i});
+         return in;
+     }},
     {"whole coordinate range",
      [](Engine& e) {
          return instance_of(e, 25, [](Engine& e, int64_t i) {
@@ -247,13 +260,56 @@ TEST(GridSolver, BoundaryOfTheSearchRadius) {
     EXPECT_EQ(solve_fast(set_of({{1, 1}}), set_of({})), std::nullopt);
 }
 
-// Far outside the coordinate range the answer is unspecified, but the run is defined
-// (the sanitizer build checks it) and ends.
-TEST(GridSolver, ExtremeCoordinatesStayDefined) {
+// Far outside the coordinate range the grid's pair is unspecified; the solver then gives
+// the closest pair by exact distance (the sanitizer build checks that the run is defined).
+TEST(GridSolver, ExtremeCoordinatesGiveAnExactlyClosestPair) {
     const PointSet extremes = set_of({{INT64_MIN, INT64_MIN}, {INT64_MAX, INT64_MAX}, {INT64_MIN, INT64_MAX},
                                       {INT64_MAX - 300, 0}, {0, INT64_MIN + 1}, {4'000'000'000, -4'000'000'000}});
-    (void)solve_fast(extremes, extremes);
-    (void)solve_fast(extremes, set_of({{0, 0}, {1, 1}}));
+    const auto same = solve_fast(extremes, extremes);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->first, same->second);
+    EXPECT_EQ(solve_fast(extremes, set_of({{0, 0}, {1, 1}})), std::nullopt);  // nothing within 10^9
+    EXPECT_EQ(solve_fast(extremes, set_of({{0, 0}, {3'999'999'999, -3'999'999'999}})),
+              (PointPair{extremes[5], {3'999'999'999, -3'999'999'999, 1}}));
+}
+
+// The attack families of the benchmark, small: every round improving, keys aimed at one
+// table cluster, a line with an outlier, lines at an angle, rings of equally distant
+// lattice points around coinciding points, a spiral, parabolas.
+TEST(GridSolver, AttackFamiliesMatchPlainGrid) {
+    for (const families::Family& family : families::all) {
+        for (size_t n : {1, 2, 7, 60, 900}) {
+            const Instance in = family.make(n);
+            EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second)) << family.name << ", " << n;
+            EXPECT_EQ(solve_fast(in.second, in.first), reference_solve(in.second, in.first))
+                << family.name << ", " << n << ", sets swapped";
+        }
+    }
+}
+
+// The program reads straight into the solver's arrays; that path gives the same pair and
+// falls back to point sets at the first coordinate beyond 10^9.
+TEST(GridSolver, ReadingStraightIntoTheSolverGivesTheSamePair) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"ties around coinciding points", "3 4\n0 0\n0 0\n9 9\n5 0\n0 5\n-5 0\n0 -5\n"},
+        {"first set empty", "0 2\n1 1\n2 2\n"},
+        {"nothing within 10^9", "1 1\n-1000000000 0\n1000000000 0\n"},
+        {"a far coordinate after near ones", "2 2\n1 1\n5 5\n2 2\n3000000000 0\n"},
+        {"missing numbers read as zeros", "2 2\n4 4\n"},
+    };
+    for (const auto& c : cases) {
+        const Instance in = read_instance(c.text);
+        std::FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+        ASSERT_NE(file, nullptr);
+        const FastRun run = solve_fast(file);
+        std::fclose(file);
+        EXPECT_EQ(run.pair, solve_fast(in.first, in.second)) << c.name;
+        EXPECT_EQ(run.sizes[0], in.first.size()) << c.name;
+        EXPECT_EQ(run.sizes[1], in.second.size()) << c.name;
+    }
 }
 
 TEST(GridCells, TruncateTowardZero) {
@@ -276,6 +332,25 @@ TEST(GridCells, TruncateTowardZero) {
         {"beyond the 64-bit range clamps", {INT64_MAX, INT64_MIN, 0}, 1, {INT64_MAX, INT64_MIN}},
     };
     for (const Case& c : cases) EXPECT_EQ(get_cell(c.p, c.radius2), c.cell) << c.name;
+}
+
+// The solver relies on this: within the coordinate range, two points nearer than the
+// radius lie at most one cell apart on each axis (extended-precision side, truncation),
+// even at the largest offset sqrt(radius2 - 1) and for radii of every size.
+TEST(GridCells, PointsNearerThanTheRadiusAreAtMostOneCellApart) {
+    std::mt19937_64 engine(3);
+    for (int trial = 0; trial < 200'000; ++trial) {
+        const int64_t radius2 = trial % 2 == 0 ? draw(engine, int64_t{1}, max_value)
+                                               : int64_t{1} << draw(engine, 0, 59);
+        auto offset = static_cast<int64_t>(std::sqrt(static_cast<long double>(radius2 - 1)));
+        while (offset * offset > radius2 - 1) --offset;
+        while ((offset + 1) * (offset + 1) <= radius2 - 1) ++offset;
+        const int64_t x = draw(engine, -1'000'000'000 + offset, 1'000'000'000 - offset);
+        for (const int64_t dx : {-offset, offset}) {
+            const int64_t a = get_cell({x, 0, 0}, radius2).first, b = get_cell({x + dx, 0, 0}, radius2).first;
+            ASSERT_LE(std::abs(a - b), 1) << "radius2 " << radius2 << ", x " << x << ", dx " << dx;
+        }
+    }
 }
 
 TEST(GridCells, KeysWrapModulo2To64) {
