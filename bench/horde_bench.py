@@ -1,44 +1,82 @@
 #!/usr/bin/env python3
 """horde_solver and horde_maker beside their baselines, measured side by side in one run.
 
-horde_solver reads a file of 10 tests and a file of one test of 200,000 heroes, each beside
-parse_only reading the same file (target on the one big test: at most 4x). horde_maker
-writes the 10-test file beside write_lines writing the same file with the same per-line
-flushes (target: at most 2x). Prints a markdown table of medians.
+horde_solver reads each file in turn with parse_only (reads the same numbers, nothing
+else) and horde_multiset (the sweep over std::multiset, read by stream extraction):
+- 10 tests and 1 test of 200,000 heroes (horde_maker, values up to 10^9, 10^6, 1000);
+- 200,000 tests of 1 hero and 200,000 tests of 2 heroes, values near the limits: the cost
+  that every test pays whatever its size;
+- 1 test of 400,000 heroes near the limits (hp up to 10^9, dmg up to 5,000, the largest
+  that keeps the dmg total in 32 bits).
+Targets: at most 4x parse_only on 200,000 tests of 2 heroes and on the 400,000-hero test,
+never slower than horde_multiset. horde_maker writes the 10-test file beside write_lines
+writing the same file with the same per-line flushes (target: at most 2x).
+Prints a markdown table of medians; ratios are to the baselines' medians in the same run.
 """
 import os
+import random
 import subprocess
+import sys
 
 from bench import alternate, data_dir, program, row, write_file
 
 OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
 ONE_TEST = OPTIONS + ["-tests", "1", "-sum_n", "200000"]
-RUNS = 15
+LARGE_TEST = ["-mmhp", "1000000000", "-mhhp", "1000000000", "-mhdmg", "5000", "-tests", "1", "-sum_n", "400000"]
+RUNS = 11
 
 
-def side_by_side(argv, baseline_argv, stdin_path=None):
-    """The program and its baseline in turn: (median s, peak MiB, baseline median s)."""
-    (seconds, peak), (base_seconds, _) = alternate([(argv, stdin_path), (baseline_argv, stdin_path)], RUNS)
-    return seconds, peak, base_seconds
+def print_tiny_tests(n, tests=200_000):
+    """`tests` tests of n heroes each, values near the limits: H and hp up to 2^30 (so
+    H + hp - 1 stays in 32 bits), dmg up to 2^30 / n; dmg log-uniform, so that answers
+    1, 2 and -1 all occur."""
+    rng = random.Random(n)
+    out = [f"{tests}\n"]
+    top = 1 << 30
+    for _ in range(tests):
+        H = rng.randint(top // 2, top)
+        hp = [rng.randint(1, top) for _ in range(n)]
+        dmg = [max(1, int(2 ** rng.uniform(0, 30)) // n) for _ in range(n)]
+        out.append(f"{H} {n}\n{' '.join(map(str, hp))}\n{' '.join(map(str, dmg))}\n")
+    sys.stdout.write("".join(out))
+
+
+def make_tiny(n):
+    name = os.path.join(data_dir(), f"horde_200000_tests_of_{n}.txt")
+    return write_file(name, [sys.executable, __file__, "--make", str(n)])
 
 
 def main():
     maker, solver = program("horde_maker"), program("horde_solver")
-    parse_only, write_lines = program("parse_only"), program("write_lines")
+    parse_only, multiset, write_lines = program("parse_only"), program("horde_multiset"), program("write_lines")
     ten = write_file(os.path.join(data_dir(), "horde_10_tests_200000.txt"), [maker] + TEN_TESTS)
     one = write_file(os.path.join(data_dir(), "horde_1_test_200000.txt"), [maker] + ONE_TEST)
+    large = write_file(os.path.join(data_dir(), "horde_1_test_400000.txt"), [maker] + LARGE_TEST)
 
+    print("| input | horde_solver median s | peak MiB | parse_only median s | ratio | "
+          "horde_multiset median s | ratio |")
+    print("|---|---|---|---|---|---|---|")
+    for label, path in (("10 tests, 200,000 heroes", ten),
+                        ("1 test of 200,000 heroes", one),
+                        ("200,000 tests of 1 hero", make_tiny(1)),
+                        ("200,000 tests of 2 heroes", make_tiny(2)),
+                        ("1 test of 400,000 heroes", large)):
+        (t, mib), (base, _), (plain, _) = alternate([([solver], path), ([parse_only], path),
+                                                     ([multiset], path)], RUNS)
+        row(label, f"{t:.4f}", f"{mib:.1f}", f"{base:.4f}", f"{t / base:.2f}", f"{plain:.4f}",
+            f"{t / plain:.2f}")
+
+    print()
     print("| run | median s | peak MiB | baseline | baseline median s | ratio |")
     print("|---|---|---|---|---|---|")
-    for label, path in (("horde_solver, 10 tests, 200,000 heroes", ten),
-                        ("horde_solver, 1 test of 200,000 heroes", one)):
-        t, mib, base = side_by_side([solver], [parse_only], path)
-        row(label, f"{t:.4f}", f"{mib:.1f}", "parse_only", f"{base:.4f}", f"{t / base:.2f}")
-    t, mib, base = side_by_side([maker] + TEN_TESTS, [write_lines, ten])
+    (t, mib), (base, _) = alternate([([maker] + TEN_TESTS, None), ([write_lines, ten], None)], RUNS)
     row("horde_maker " + " ".join(TEN_TESTS), f"{t:.4f}", f"{mib:.1f}", "write_lines", f"{base:.4f}",
         f"{t / base:.2f}")
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:2] == ["--make"]:
+        print_tiny_tests(int(sys.argv[2]))
+    else:
+        main()

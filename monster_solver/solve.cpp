@@ -7,25 +7,39 @@
 // its elements are known in advance, so each gets its final place in that order (its rank:
 // by dmg, then by insertion) and the pool is the set of ranks inserted so far, kept in a
 // 64-ary bit tree: insertion, successor and predecessor in O(log64 n), and the split is a
-// rank, which no insertion moves. O(n log n) per test, O(n) memory; the sorts are radix sorts.
+// rank, which no insertion moves. The upper part is always the k highest ranks inserted
+// (an insertion above the split swaps the split's element for the new one), so the order in
+// which the records of one hp group enter does not change the evaluation after the group:
+// large tests sort by hp alone. O(n log n) per test, O(n) memory, and no set-up beyond the
+// test's size: up to 64 heroes live on the stack with a one-word pool, up to
+// comparison_sort_limit keys take a comparison sort, and larger tests radix sorts, in
+// arrays that large tests take in huge pages (large_array.h).
 // Verified against an exhaustive search over every group, and against a literal
-// std::multiset sweep on large random tests.
+// std::multiset sweep on many tiny and on large random tests, across both thresholds.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 
 #include "horde.h"
+#include "large_array.h"
 
 namespace {
 
+// Tests of up to this many heroes take the one-word pool.
+constexpr uint32_t small_limit = 64;
+
+// Below this many keys a comparison sort beats the radix sort's count tables.
+constexpr size_t comparison_sort_limit = 256;
+
 // Sorts unsigned keys stably by their bits from `low_bit` up: least significant digit
 // first, 11 bits per pass, as many passes as the largest key needs, skipping digits that all
-// keys share. `scratch` is working space.
+// keys share. `scratch` (as long as `keys`) is working space.
 template <typename Key>
-void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) {
+void radix_sort(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
     constexpr int digit_bits = 11;
     constexpr Key mask = (Key{1} << digit_bits) - 1;
     Key any = 0;
@@ -35,7 +49,6 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) 
     for (Key key : keys) {
         for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(key >> (low_bit + p * digit_bits)) & mask];
     }
-    scratch.resize(keys.size());
     for (int p = 0; p < passes; ++p) {
         const int shift = low_bit + p * digit_bits;
         auto& count = counts[static_cast<size_t>(p)];
@@ -44,6 +57,20 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& scratch, int low_bit) 
         for (uint32_t& c : count) start += std::exchange(c, start);
         for (Key key : keys) scratch[count[(key >> shift) & mask]++] = key;
         keys.swap(scratch);
+    }
+}
+
+// The keys in that order, or by a comparison sort of the whole keys when they are few, which
+// orders equal high parts by their low bits: the same order where those are the keys'
+// positions, ascending, and a harmless one where they are the dmg of records with equal hp.
+// Leaves `scratch` as long as `keys`.
+template <typename Key>
+void sort_keys(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
+    scratch.resize(keys.size());
+    if (keys.size() < comparison_sort_limit) {
+        std::sort(keys.begin(), keys.end());
+    } else {
+        radix_sort(keys, scratch, low_bit);
     }
 }
 
@@ -107,37 +134,36 @@ private:
     std::vector<std::vector<uint64_t>> levels_;
 };
 
-// The sweep with sort keys of type Key, wide enough for hp above dmg_bits bits of dmg and
-// for dmg above index_bits bits of a record's position.
-template <typename Key>
-int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<int>& dmg, int dmg_bits,
-          int index_bits) {
-    const Key dmg_mask = static_cast<Key>((uint64_t{1} << dmg_bits) - 1);
-    const Key index_mask = static_cast<Key>((uint64_t{1} << index_bits) - 1);
+// The pool of a test of up to 64 heroes: one bit per rank, the same operations as BitTree.
+class WordPool {
+public:
+    static constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
 
-    // Processing order: descending (hp, dmg); heroes[i] is the i-th record to enter the pool.
-    std::vector<Key> heroes(count), scratch;
-    for (uint32_t i = 0; i < count; ++i) {
-        heroes[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
+    void insert(uint32_t x) { bits_ |= uint64_t{1} << x; }
+
+    uint32_t next(uint32_t x) const {
+        const uint64_t above = x == 63 ? 0 : bits_ >> (x + 1) << (x + 1);
+        return above == 0 ? none : static_cast<uint32_t>(std::countr_zero(above));
     }
-    radix_sort(heroes, scratch, 0);
-    std::reverse(heroes.begin(), heroes.end());
 
-    // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
-    // order[r] holds the dmg of the element of rank r above its position.
-    std::vector<Key> order(count);
-    for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
-    radix_sort(order, scratch, index_bits);
-    std::vector<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
-    for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
-    const auto value = [&order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); };
-    const auto hp_of = [&heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); };
+    uint32_t prev(uint32_t x) const {
+        const uint64_t below = bits_ & ((uint64_t{1} << x) - 1);
+        return below == 0 ? none : 63 - static_cast<uint32_t>(std::countl_zero(below));
+    }
 
+private:
+    uint64_t bits_ = 0;
+};
+
+// The sweep over records already in processing order: hp_of(i) is the hp of the i-th record
+// to enter the pool, rank_of(i) its rank in the pool order, value(r) the dmg of rank r.
+// `pool` starts empty and has room for `count` ranks.
+template <typename Pool, typename HpOf, typename RankOf, typename Value>
+int sweep(int H, uint32_t count, Pool& pool, HpOf hp_of, RankOf rank_of, Value value) {
     // The pool's first element, 0, lies before every rank; the first insertion moves the split
     // onto the new element and removes the 0, so the sweep starts after that first record.
-    BitTree pool(count);
-    pool.insert(static_cast<uint32_t>(rank[0]));
-    uint32_t split = static_cast<uint32_t>(rank[0]);
+    pool.insert(rank_of(0));
+    uint32_t split = rank_of(0);
     int64_t k = 1;
     int64_t sum = value(split);
 
@@ -147,7 +173,7 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
         const int64_t a = hp_of(first);
         const int64_t need = (H + a - 1) / a;
         for (; last < count && hp_of(last) == a; ++last) {
-            const uint32_t r = static_cast<uint32_t>(rank[last]);
+            const uint32_t r = rank_of(last);
             pool.insert(r);
             if (r > split) {  // the new value is >= the value at the split
                 sum += value(r) - value(split);
@@ -155,7 +181,7 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
             }
         }
         if (best == none) {
-            for (uint32_t before; sum < need && (before = pool.prev(split)) != BitTree::none;) {
+            for (uint32_t before; sum < need && (before = pool.prev(split)) != Pool::none;) {
                 split = before;
                 ++k;
                 sum += value(split);
@@ -171,11 +197,63 @@ int sweep(int H, uint32_t count, const std::vector<int>& hp, const std::vector<i
     return best == none ? -1 : static_cast<int>(best);
 }
 
+// Up to 64 heroes: both orders sorted in arrays on the stack, the pool one word; nothing is
+// set up beyond the n records.
+int solve_small(int H, uint32_t count, const std::vector<int>& hp, const std::vector<int>& dmg) {
+    constexpr int index_bits = std::bit_width(small_limit - 1);
+    std::array<uint64_t, small_limit> heroes, order;
+    std::array<uint8_t, small_limit> rank;
+    for (uint32_t i = 0; i < count; ++i) {
+        heroes[i] = static_cast<uint64_t>(hp[i]) << 32 | static_cast<uint64_t>(dmg[i]);
+    }
+    std::sort(heroes.begin(), heroes.begin() + count, std::greater<>());
+    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & 0xffffffff) << index_bits | i;
+    std::sort(order.begin(), order.begin() + count);
+    for (uint32_t r = 0; r < count; ++r) rank[order[r] & (small_limit - 1)] = static_cast<uint8_t>(r);
+    WordPool pool;
+    return sweep(
+        H, count, pool, [&heroes](uint32_t i) { return static_cast<int64_t>(heroes[i] >> 32); },
+        [&rank](uint32_t i) { return uint32_t{rank[i]}; },
+        [&order](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
+}
+
+// Any number of heroes, with sort keys of type Key, wide enough for hp above dmg_bits bits
+// of dmg and for dmg above index_bits bits of a record's position.
+template <typename Key>
+int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std::vector<int>& dmg, int dmg_bits,
+                    int index_bits) {
+    const Key dmg_mask = static_cast<Key>((uint64_t{1} << dmg_bits) - 1);
+    const Key index_mask = static_cast<Key>((uint64_t{1} << index_bits) - 1);
+
+    // Processing order: descending hp; heroes[i] is the i-th record to enter the pool.
+    LargeArray<Key> heroes(count), scratch;
+    for (uint32_t i = 0; i < count; ++i) {
+        heroes[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
+    }
+    sort_keys(heroes, scratch, dmg_bits);
+    std::reverse(heroes.begin(), heroes.end());
+
+    // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
+    // order[r] holds the dmg of the element of rank r above its position.
+    LargeArray<Key> order(count);
+    for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
+    sort_keys(order, scratch, index_bits);
+    LargeArray<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
+    for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
+
+    BitTree pool(count);
+    return sweep(
+        H, count, pool, [&heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); },
+        [&rank](uint32_t i) { return static_cast<uint32_t>(rank[i]); },
+        [&order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
+}
+
 }  // namespace
 
 int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
     if (n <= 0) return -1;
     const uint32_t count = static_cast<uint32_t>(n);
+    if (count <= small_limit) return solve_small(H, count, hp, dmg);
     int hp_max = 0, dmg_max = 0;
     for (uint32_t i = 0; i < count; ++i) {
         hp_max = std::max(hp_max, hp[i]);
@@ -186,7 +264,7 @@ int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg)
     const int index_bits = std::bit_width(count - 1);
     // Narrow keys halve the sorts' memory traffic whenever they fit.
     if (hp_bits + dmg_bits <= 32 && dmg_bits + index_bits <= 32) {
-        return sweep<uint32_t>(H, count, hp, dmg, dmg_bits, index_bits);
+        return solve_with_keys<uint32_t>(H, count, hp, dmg, dmg_bits, index_bits);
     }
-    return sweep<uint64_t>(H, count, hp, dmg, dmg_bits, index_bits);
+    return solve_with_keys<uint64_t>(H, count, hp, dmg, dmg_bits, index_bits);
 }

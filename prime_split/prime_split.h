@@ -19,7 +19,8 @@ extern std::vector<uint64_t> sieve_prime;
 void cross_out_composites();
 
 // Exact primality of a 32-bit number by deterministic Miller-Rabin (bases 2, 7 and 61,
-// enough for every n < 4759123141), after trial division by the primes below 64.
+// enough for every n < 4759123141, in Montgomery arithmetic), after trial division by the
+// primes below 256.
 bool is_prime_u32(uint32_t n);
 
 // For x >= 2: the table up to table_limit, Miller-Rabin above it.
@@ -27,6 +28,10 @@ bool is_prime(int32_t x);
 
 // For x >= 2: the largest prime not above x.
 int32_t prev_prime(int32_t x);
+
+// For low >= 2: the largest prime in [low, high], or -1 when there is none. Tests only the
+// numbers in that range.
+int32_t largest_prime_between(int32_t low, int32_t high);
 
 // The answer to one query: the largest prime p <= r with (r / p - 1) * p >= l, that is,
 // with two multiples in [l, r]; -1 when there is none. For l <= 0 it is the largest

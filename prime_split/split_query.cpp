@@ -1,10 +1,17 @@
-// One prime-split query. The quotient walk finds the primes above sqrt(r): at step i it
-// takes p = prev_prime(r / i), which has at least i multiples up to r, and stops at the
-// first p whose second-largest multiple not above r, at least (i - 1) * p, reaches l.
-// The small-prime scan then examines every prime j <= sqrt(r) by (r / j - 1) * j >= l.
-// Squares and products are formed in 64 bits, so every 32-bit r works. Cost: O(sqrt r)
-// divisions, plus a prev_prime search only at steps that can still succeed. Verified
-// against a brute force on every 0 <= l <= r <= 300 and on ranges near 2^31.
+// One prime-split query. With l >= 1 the answer is at most min(r - l, r / 2); when that
+// bound is below 2 sqrt(r) the primes are tried from it downwards, and the first whose
+// second-largest multiple not above r, (r / p - 1) * p, reaches l is the answer: O(r - l)
+// table bits at most, nothing at all for l = r. Other ranges take two phases. The quotient
+// walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
+// which has at least i multiples up to r, and stops at the first p whose second-largest
+// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that, and
+// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan
+// then tries the primes j <= sqrt(r) above the walk's prime from the top, until one
+// qualifies. Squares and products are formed in 64 bits, so every 32-bit r works. Cost:
+// O(sqrt r) divisions at most, plus a prime search only at steps that can still succeed,
+// over the numbers that could; about a microsecond on the slowest queries near 2^31.
+// Verified against a brute force on every 0 <= l <= r <= 300 and on narrow and middle
+// ranges near 2^31, and against the method as first written on wide ranges and l <= 0.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,41 +27,58 @@ static int64_t floor_sqrt(int64_t r) {
 
 static int64_t quotient_walk(int64_t l, int64_t r) {
     const auto ur = static_cast<uint32_t>(r);
-    for (int64_t i = 1; i * i <= r; ++i) {
+    // Steps with i * (r - l) < r fail: (i - 1) * (r / i) <= r - r / i < l. The walk starts
+    // after them.
+    const int64_t first = l >= 1 && r > l ? (r + (r - l) - 1) / (r - l) : 1;
+    for (int64_t i = first; i * i <= r; ++i) {
         const int64_t q = ur / static_cast<uint32_t>(i);
         if (q <= 1) continue;
-        // prev_prime(q) <= q: when even q fails the test, so does the prime.
+        // The prime must reach ceil(l / (i - 1)); when even q falls short, none is searched.
         if ((i - 1) * q < l) continue;
-        const int64_t p = prev_prime(static_cast<int32_t>(q));
-        if ((i - 1) * p >= l) return p;
+        const int64_t low = l <= 0 ? 2 : std::max<int64_t>(2, (l + i - 2) / (i - 1));
+        const int64_t p = largest_prime_between(static_cast<int32_t>(low), static_cast<int32_t>(q));
+        if (p > 0) return p;
     }
     return -1;
 }
 
-// Every j <= sqrt(r) that the table has not crossed out, read a word of 64 odd numbers
-// at a time; 2 on its own.
-static int64_t small_prime_scan(int64_t l, int64_t r) {
-    const int64_t s = floor_sqrt(r);
+// The largest prime p with floor < p <= top and (r / p - 1) * p >= l, or -1: the primes are
+// read from the table downwards, a word of 64 odd numbers at a time, 2 last. top <= table_limit.
+static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, int64_t r) {
     const auto ur = static_cast<uint32_t>(r);
-    int64_t best = -1;
-    if (s >= 2 && (ur / 2 - 1) * int64_t{2} >= l) best = 2;
-    if (s < 3) return best;
-    const auto last = static_cast<uint32_t>((s - 1) >> 1);  // 2 * last + 1: the largest odd <= s
-    for (uint32_t word = 0; word <= last >> 6; ++word) {
-        uint64_t bits = sieve_prime[word];
-        if (word == 0) bits &= ~uint64_t{1};  // the number 1
-        if (word == last >> 6) bits &= ~uint64_t{0} >> (63 - (last & 63));
-        for (; bits; bits &= bits - 1) {
-            const uint32_t j = 2 * (word * 64 + static_cast<uint32_t>(std::countr_zero(bits))) + 1;
-            if ((ur / j - 1) * int64_t{j} >= l) best = j;
+    const auto qualifies = [ur, l](uint32_t p) { return (ur / p - 1) * int64_t{p} >= l; };
+    if (top >= 3) {
+        const auto last = static_cast<uint32_t>((top - 1) >> 1);  // 2 * last + 1: the largest odd <= top
+        for (uint32_t word = last >> 6;; --word) {
+            uint64_t bits = sieve_prime[word];
+            if (word == 0) bits &= ~uint64_t{1};  // the number 1
+            if (word == last >> 6) bits &= ~uint64_t{0} >> (63 - (last & 63));
+            for (; bits; bits &= ~(uint64_t{1} << (63 - std::countl_zero(bits)))) {
+                const uint32_t p = 2 * (word * 64 + 63 - static_cast<uint32_t>(std::countl_zero(bits))) + 1;
+                if (p <= floor) return -1;
+                if (qualifies(p)) return p;
+            }
+            if (word == 0 || int64_t{word} * 128 <= floor) break;
         }
     }
-    return best;
+    return top >= 2 && floor < 2 && qualifies(2) ? 2 : -1;
 }
+
+// Two multiples of p in [l, r] with l >= 1 are at least p apart and the larger is at least
+// 2p, so p <= min(r - l, r / 2); and every prime p <= (r - l + 1) / 2 has two multiples in
+// a range that long. A range whose bound is below this many square roots of r is searched
+// from that bound down, which meets a qualifying prime within the primes above half of it.
+constexpr int64_t narrow_roots = 2;
 
 int32_t largest_split_prime(int32_t l, int32_t r) {
     if (r <= 0) return -1;
+    const int64_t root = floor_sqrt(r);
+    if (l >= 1) {
+        const int64_t bound = std::min(int64_t{r} - l, int64_t{r} / 2);
+        if (bound <= narrow_roots * root) return static_cast<int32_t>(largest_qualifying_prime(bound, 0, l, r));
+    }
+    // Only primes above the walk's can raise the answer.
     const int64_t walk = quotient_walk(l, r);
-    const int64_t scan = small_prime_scan(l, r);
+    const int64_t scan = largest_qualifying_prime(root, std::max<int64_t>(walk, 0), l, r);
     return static_cast<int32_t>(std::max(walk, scan));
 }

@@ -104,6 +104,27 @@ TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
     }
 }
 
+// Many tiny tests, the shape of a file of 200,000 tests of one or two heroes, and sizes on
+// both sides of the one-word pool's limit (64 heroes) and of the comparison sort's (256
+// keys); values from crowded to the 32-bit limits, H from "one hero suffices" to "nobody can".
+TEST(Solve, MatchesTheMultisetSweepOnManyTinyTests) {
+    std::mt19937 engine(20261217);
+    std::vector<int> sizes;
+    for (int n = 1; n <= 70; ++n) sizes.push_back(n);
+    for (int n = 252; n <= 260; ++n) sizes.push_back(n);
+    for (int round = 0; round < 30; ++round) {
+        for (int n : sizes) {
+            const unsigned cap = n <= 70 ? 1u << 30 : 1u << 20;  // keeps the dmg total in 32 bits
+            const int range = static_cast<int>(round % 3 == 0 ? 3 : round % 3 == 1 ? 1000 : cap);
+            const std::vector<int> hp = random_values(engine, n, range);
+            const std::vector<int> dmg = random_values(engine, n, std::min(range, static_cast<int>(cap / 64)));
+            const int64_t most = std::min<int64_t>(int64_t{range} * range, INT32_MAX) * n;
+            const auto H = static_cast<int>(1 + engine() % static_cast<uint64_t>(std::min<int64_t>(most, INT32_MAX - range)));
+            ASSERT_EQ(solve(H, n, hp, dmg), solve_with_multiset(H, n, hp, dmg)) << describe(H, hp, dmg);
+        }
+    }
+}
+
 // hp and dmg together wider than 32 bits take the sorts' 64-bit keys.
 TEST(Solve, MatchesTheMultisetSweepWithWideValues) {
     std::mt19937 engine(7);

@@ -3,6 +3,7 @@
 // numbers, strong pseudoprimes, and the edges of the table and of the 32-bit range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -89,6 +90,24 @@ TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
         int32_t want = x;
         while (!by_trial_division(static_cast<uint64_t>(want))) --want;
         ASSERT_EQ(prev_prime(x), want) << x;
+    }
+}
+
+// The walk's bounded search: every prime in the range, none, and ranges that start or end
+// on a prime, in the table, across its edge and above it.
+TEST_F(PrimeTable, LargestPrimeBetweenStaysInTheRange) {
+    std::mt19937 random(17);
+    for (int i = 0; i < 3'000; ++i) {
+        const uint32_t centre = i % 3 == 0 ? 2 + random() % 1'000 : i % 3 == 1 ? table_limit - 500 + random() % 1'000
+                                                                                : 2'147'483'647u - random() % 100'000;
+        const uint32_t width = random() % 300;
+        const auto high = static_cast<int32_t>(centre);
+        const auto low = static_cast<int32_t>(std::max<int64_t>(2, int64_t{high} - width));
+        int32_t want = high;
+        while (want >= low && !by_trial_division(static_cast<uint64_t>(want))) --want;
+        if (want < low) want = -1;
+        ASSERT_EQ(largest_prime_between(low, high), want) << "low = " << low << ", high = " << high;
+        ASSERT_EQ(largest_prime_between(high, high - 1), -1) << "empty range starting at " << high;
     }
 }
 

@@ -1,13 +1,17 @@
 // Prime-split answers: the worked cases, every range with 0 <= l <= r <= 300 through the
-// program's own reading and writing, and ranges up to 2^31 - 1 against a brute force
-// that counts multiples of primes found by trial division.
+// program's own reading and writing, narrow ranges up to 2^31 - 1 against a brute force
+// that counts multiples of primes found by trial division, and wide ranges and l <= 0
+// against the method as first written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "prime_split.h"
 #include "trial_division.h"
@@ -24,6 +28,27 @@ int64_t brute_force(int64_t l, int64_t r) {
         if (multiples >= 2 && by_trial_division(p)) return p;
     }
     return -1;
+}
+
+// The method as first written: the quotient walk with a prime search at every step, then
+// every j <= sqrt(r), primality by trial division. Fast enough where the walk ends early:
+// wide ranges and l <= 0.
+int64_t plain_method(int64_t l, int64_t r) {
+    int64_t answer = -1;
+    for (int64_t i = 1; r > 0 && i * i <= r; ++i) {
+        const int64_t q = r / i;
+        if (q <= 1) continue;
+        int64_t p = q;
+        while (!by_trial_division(static_cast<uint64_t>(p))) --p;
+        if ((i - 1) * p >= l) {
+            answer = p;
+            break;
+        }
+    }
+    for (int64_t j = 2; j * j <= r; ++j) {
+        if (by_trial_division(static_cast<uint64_t>(j)) && (r / j - 1) * j >= l) answer = std::max(answer, j);
+    }
+    return answer;
 }
 
 class SplitQuery : public ::testing::Test {
@@ -102,6 +127,56 @@ TEST_F(SplitQuery, NarrowRangesUpToTheTopOfTheRange) {
     for (auto [l, r] : ranges) {
         ASSERT_EQ(largest_split_prime(static_cast<int32_t>(l), static_cast<int32_t>(r)), brute_force(l, r))
             << "l = " << l << ", r = " << r;
+    }
+}
+
+// Wide ranges take the walk and a scan that stops at the walk's prime; l one above the
+// largest prime not above r / 2 makes the walk's second step fail.
+TEST_F(SplitQuery, WideRangesMatchThePlainMethod) {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    std::mt19937 random(13);
+    for (int i = 0; i < 150; ++i) {
+        const int64_t a = 1 + random() % INT_MAX, b = 1 + random() % INT_MAX;
+        ranges.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int64_t r = INT_MAX - random() % 1'000'000;
+        int64_t p = r / 2;
+        while (!by_trial_division(static_cast<uint64_t>(p))) --p;
+        ranges.emplace_back(p + 1, r);
+        ranges.emplace_back(p, r);
+        ranges.emplace_back(r - r / (2 + random() % 50), r);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int64_t r = 1 + random() % INT_MAX;
+        ranges.emplace_back(-static_cast<int64_t>(random() % 1'000'000), r);
+    }
+    for (auto [l, r] : ranges) {
+        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(l), static_cast<int32_t>(r)), plain_method(l, r))
+            << "l = " << l << ", r = " << r;
+    }
+}
+
+// Where the narrow search hands over to the walk (r - l around twice the square root of
+// r), and widths above it, where the walk starts late and takes many short searches.
+TEST_F(SplitQuery, RangesAtAndAboveTheNarrowLimit) {
+    std::mt19937 random(19);
+    for (int64_t width : {100'000, 300'000, 1'000'000}) {
+        for (int i = 0; i < 10; ++i) {
+            const int64_t r = INT_MAX - random() % 1'000'000;
+            ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
+                      brute_force(r - width, r))
+                << "l = " << r - width << ", r = " << r;
+        }
+    }
+    for (int64_t r : {int64_t{301}, int64_t{10'007}, int64_t{table_limit}, int64_t{1'000'000'007}, int64_t{INT_MAX}}) {
+        int64_t root = 0;
+        while ((root + 1) * (root + 1) <= r) ++root;
+        for (int64_t width = 2 * root - 3; width <= 2 * root + 3; ++width) {
+            ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
+                      brute_force(r - width, r))
+                << "l = " << r - width << ", r = " << r;
+        }
     }
 }
 
