@@ -229,12 +229,12 @@ private:
     static std::vector<std::vector<PatternAtom>> parse(const std::string& s) {
         std::vector<std::vector<PatternAtom>> result;
         for (const std::string& branch : split_top(s)) {
-            const size_t open = group_start(branch);
+            const size_t open = find_paren(branch, 0, '(');
             if (open == std::string::npos) {
                 result.push_back(atoms_of(branch, branch));
                 continue;
             }
-            if (closing(branch, open) != branch.size() - 1) illegal(branch);
+            if (find_paren(branch, open, ')') != branch.size() - 1) illegal(branch);
             const std::vector<PatternAtom> prefix = atoms_of(branch.substr(0, open), branch);
             for (std::vector<PatternAtom> tail : parse(branch.substr(open + 1, branch.size() - open - 2))) {
                 tail.insert(tail.begin(), prefix.begin(), prefix.end());
@@ -272,11 +272,12 @@ private:
         return parts;
     }
 
-    // The ')' that closes the '(' at `open`.
-    static size_t closing(const std::string& s, size_t open) {
+    // The first unescaped '(' outside a set from `from` on (target '('), or the ')' that
+    // closes the '(' at `from` (target ')'); npos when there is none.
+    static size_t find_paren(const std::string& s, size_t from, char target) {
         int depth = 0;
         bool in_set = false;
-        for (size_t i = open; i < s.size(); ++i) {
+        for (size_t i = from; i < s.size(); ++i) {
             if (s[i] == '\\') {
                 ++i;
             } else if (in_set) {
@@ -284,25 +285,9 @@ private:
             } else if (s[i] == '[') {
                 in_set = true;
             } else if (s[i] == '(') {
+                if (target == '(') return i;
                 ++depth;
             } else if (s[i] == ')' && --depth == 0) {
-                return i;
-            }
-        }
-        return std::string::npos;
-    }
-
-    // The first unescaped '(' outside a set, or npos.
-    static size_t group_start(const std::string& s) {
-        bool in_set = false;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '\\') {
-                ++i;
-            } else if (in_set) {
-                in_set = s[i] != ']';
-            } else if (s[i] == '[') {
-                in_set = true;
-            } else if (s[i] == '(') {
                 return i;
             }
         }
