@@ -6,19 +6,24 @@ set(CLI_CASE_RUNNER ${CMAKE_SOURCE_DIR}/tests/run_case.py)
 # Programs that only the tests run land here, apart from the programs of BUILD/bin.
 set(TEST_FIXTURE_DIR ${CMAKE_BINARY_DIR}/test-fixtures)
 
-function(add_cli_cases PREFIX JSON_FILE)
-  get_filename_component(json_path ${JSON_FILE} ABSOLUTE)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${json_path})
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${CLI_CASE_RUNNER} --list ${json_path}
+# The non-empty lines that `python3 SCRIPT ARGS... --list` prints about FILE, into OUT;
+# CMake configures again when FILE changes.
+function(list_tests_of OUT FILE SCRIPT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FILE})
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${SCRIPT} --list ${ARGN}
                   OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "cannot read the cases of ${json_path}")
+    message(FATAL_ERROR "cannot list the tests of ${FILE}")
   endif()
   string(REPLACE "\n" ";" lines "${listing}")
+  list(REMOVE_ITEM lines "")
+  set(${OUT} ${lines} PARENT_SCOPE)
+endfunction()
+
+function(add_cli_cases PREFIX JSON_FILE)
+  get_filename_component(json_path ${JSON_FILE} ABSOLUTE)
+  list_tests_of(lines ${json_path} ${CLI_CASE_RUNNER} ${json_path})
   foreach(line IN LISTS lines)
-    if(line STREQUAL "")
-      continue()
-    endif()
     string(REPLACE " " ";" fields "${line}")
     list(GET fields 0 name)
     list(GET fields 1 timeout)
