@@ -1,0 +1,196 @@
+"""Building a problem's test set from its plan: each line's input (a generator's standard
+output or a hand-made file), checked by the validator, answered by the main solution, written
+as tests/01, tests/01.a, ... with manifest.json. Inputs, verdicts of the validator and answers
+are cached by what makes them (the command line, the digests of the programs, the input's
+SHA-256), so an unchanged line reruns nothing; a build of the same plan gives the same bytes.
+The first failing line (in plan order) stops the build. Verified by tools/tests/package_test.py."""
+import concurrent.futures as futures
+import hashlib
+import json
+import os
+import shutil
+import tempfile
+from dataclasses import dataclass
+from pathlib import Path
+
+from . import fileruns
+from .errors import ToolError
+
+FAILED = 1   # the exit status when the plan cannot be built
+
+
+@dataclass
+class Test:
+    spec: object          # the plan line (problems.TestSpec)
+    input_sha: str
+    answer_sha: str
+    made: bool            # something ran for it (not all from the cache)
+
+
+def test_names(count):
+    """The numbered file names of `count` tests: two digits, three past 99."""
+    width = 3 if count > 99 else 2
+    return [f"{k:0{width}d}" for k in range(1, count + 1)]
+
+
+class Cache:
+    """Content-addressed files (objects/SHA) and keys naming one object each (keys/KEY)."""
+
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        for sub in ("objects", "keys", "tmp"):
+            (self.folder / sub).mkdir(parents=True, exist_ok=True)
+
+    @staticmethod
+    def key(*parts):
+        return hashlib.sha256("\0".join(parts).encode()).hexdigest()
+
+    def object(self, sha):
+        return self.folder / "objects" / sha
+
+    def get(self, key):
+        """The value kept under `key`, or None."""
+        try:
+            return (self.folder / "keys" / key).read_text()
+        except FileNotFoundError:
+            return None
+
+    def put(self, key, value):
+        partial = self.folder / "tmp" / f"{key}.{os.getpid()}.{id(value)}"
+        partial.write_text(value)
+        partial.replace(self.folder / "keys" / key)
+
+    def temp(self):
+        """A fresh file name for a run's output, renamed into objects/ by `store`."""
+        fd, path = tempfile.mkstemp(dir=self.folder / "tmp")
+        os.close(fd)
+        return Path(path)
+
+    def store(self, path):
+        """Moves file `path` into objects/ and returns its SHA-256."""
+        with open(path, "rb") as f:
+            sha = hashlib.file_digest(f, "sha256").hexdigest()
+        os.replace(path, self.object(sha))
+        return sha
+
+
+class Failure(Exception):
+    """A plan line that cannot be built: the one-line reason, ordered by test number."""
+
+    def __init__(self, spec, reason):
+        super().__init__(reason)
+        self.spec = spec
+
+
+class Builder:
+    """Builds one problem's set. `programs` resolves the definition's program names
+    (problem_programs.Programs); `timeout` bounds every run, in seconds."""
+
+    def __init__(self, problem, programs, cache, timeout, fresh=False):
+        self.problem, self.cache, self.timeout, self.fresh = problem, cache, timeout, fresh
+        def resolved(name, role):
+            try:
+                return programs.runnable(name)
+            except ToolError as e:
+                raise ToolError(f"{problem.name}: {role}: {e}", e.status)
+
+        self.validator = resolved(problem.validator, "the validator")
+        self.main = resolved(problem.main.program, "the main solution")
+        self.generators = {}
+        for spec in problem.tests:
+            if spec.gen and spec.gen[0] not in self.generators:
+                self.generators[spec.gen[0]] = resolved(spec.gen[0], f"test {spec.number} ({spec.source})")
+
+    def build(self, jobs):
+        """All tests, in plan order; a ToolError naming the first line that fails."""
+        with futures.ThreadPoolExecutor(jobs) as pool:
+            done = list(pool.map(self._attempt, self.problem.tests))
+        failures = [d for d in done if isinstance(d, Failure)]
+        if failures:
+            spec = failures[0].spec
+            raise ToolError(f"{self.problem.name}: test {spec.number} ({spec.source}): {failures[0]}", FAILED)
+        seen = {}
+        for test in done:
+            first = seen.setdefault(test.input_sha, test.spec)
+            if first is not test.spec:
+                raise ToolError(f"{self.problem.name}: test {test.spec.number} ({test.spec.source}) has the "
+                                f"same input as test {first.number} ({first.source})", FAILED)
+        return done
+
+    def _attempt(self, spec):
+        try:
+            return self._test(spec)
+        except Failure as failure:
+            return failure
+
+    def _cached(self, key):
+        return None if self.fresh else self.cache.get(key)
+
+    def _test(self, spec):
+        made = False
+        if spec.gen:
+            generator = self.generators[spec.gen[0]]
+            key = Cache.key("input", generator.digest, *spec.gen[1:])
+            input_sha = self._cached(key)
+            if input_sha is None or not self.cache.object(input_sha).is_file():
+                input_sha = self._output_of(spec, generator.argv + spec.gen[1:], None, "the generator")
+                self.cache.put(key, input_sha)
+                made = True
+        else:
+            partial = self.cache.temp()
+            shutil.copyfile(spec.file, partial)
+            input_sha = self.cache.store(partial)
+        test_input = self.cache.object(input_sha)
+
+        key = Cache.key("valid", self.validator.digest, input_sha)
+        if self._cached(key) is None:
+            run = fileruns.run(self.validator.argv, test_input, None, self.timeout)
+            if not run.ok:
+                raise Failure(spec, f"{self.problem.validator} rejects it: {run.message() or run.reason()}")
+            self.cache.put(key, "valid")
+            made = True
+
+        key = Cache.key("answer", self.main.digest, input_sha)
+        answer_sha = self._cached(key)
+        if answer_sha is None or not self.cache.object(answer_sha).is_file():
+            answer_sha = self._output_of(spec, self.main.argv, test_input,
+                                         f"the main solution {self.problem.main.program}")
+            self.cache.put(key, answer_sha)
+            made = True
+        return Test(spec, input_sha, answer_sha, made)
+
+    def _output_of(self, spec, argv, stdin, what):
+        out = self.cache.temp()
+        try:
+            run = fileruns.run(list(argv), stdin, out, self.timeout)
+        except OSError as e:
+            out.unlink()
+            raise Failure(spec, f"{what} cannot run: {e.strerror}")
+        if not run.ok:
+            out.unlink()
+            detail = run.message()
+            raise Failure(spec, f"{what} fails ({run.reason()})" + (f": {detail}" if detail else ""))
+        return self.cache.store(out)
+
+
+def write(problem, tests, cache, folder):
+    """Writes tests/NN, tests/NN.a and manifest.json into `folder`, replacing what was there."""
+    folder = Path(folder)
+    partial = folder.with_name(folder.name + ".partial")
+    shutil.rmtree(partial, ignore_errors=True)
+    (partial / "tests").mkdir(parents=True)
+    entries = []
+    for name, test in zip(test_names(len(tests)), tests):
+        shutil.copyfile(cache.object(test.input_sha), partial / "tests" / name)
+        shutil.copyfile(cache.object(test.answer_sha), partial / "tests" / f"{name}.a")
+        entries.append({"number": test.spec.number, "source": test.spec.source, "why": test.spec.why,
+                        "sample": test.spec.sample, "input_sha256": test.input_sha,
+                        "answer_sha256": test.answer_sha})
+    (partial / "manifest.json").write_text(json.dumps(entries, indent=2) + "\n")
+    shutil.rmtree(folder, ignore_errors=True)
+    partial.rename(folder)
+
+
+def read_manifest(folder):
+    """The manifest of a built set, a list of dicts."""
+    return json.loads((Path(folder) / "manifest.json").read_text())
