@@ -3,7 +3,6 @@
 Markdown that is refused, and every problems/NAME/statement.md: it converts, and the limits
 it states are the ones its validator enforces (a changed limit in a validator fails here
 until the statement follows). `statement_test.py --list` prints the test names."""
-import re
 import sys
 import unittest
 from pathlib import Path
