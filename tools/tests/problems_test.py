@@ -42,6 +42,9 @@ class ProblemsTest(unittest.TestCase):
         self.assertEqual([(t.number, t.sample, t.source) for t in p.tests],
                          [(1, True, "t.in"), (2, False, "g --n 3 'a b'")])
         self.assertEqual(p.tests[1].gen, ("g", "--n", "3", "a b"))
+        self.assertEqual((p.author, p.license), (None, None))
+        p = self.load(GOOD + 'author = "A. Setter"\nlicense = "cc by-sa"\nrights_owner = "R"\nsource = "S"\n')
+        self.assertEqual((p.author, p.license, p.rights_owner, p.source), ("A. Setter", "cc by-sa", "R", "S"))
 
     def test_broken_definitions(self):
         cases = [
@@ -49,6 +52,7 @@ class ProblemsTest(unittest.TestCase):
             ('time_limit = "1"', "'time_limit' must be a number"),
             ("memory_limit = 0", "the limits must be positive"),
             ("extra = 1", "unknown key 'extra'"),
+            ("license = 3", "'license' must be str"),
             ('solutions = [{ program = "m", tag = "good" }]', "solution 1: unknown tag 'good'"),
             ('solutions = [{ program = "m", tag = "accepted" }]', "exactly one solution must be tagged main"),
             ('tests = [{ why = "x" }]', "test 1: give exactly one of 'gen'"),

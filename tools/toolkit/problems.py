@@ -83,6 +83,11 @@ class Problem:
     checker: str
     solutions: tuple
     tests: tuple
+    # Who may publish the problem, for the packages that carry it (each optional).
+    author: str = None
+    source: str = None
+    license: str = None
+    rights_owner: str = None
 
     @property
     def main(self):
@@ -121,7 +126,8 @@ def _shown(path):
         return str(path)
 
 
-_KEYS = {"name", "title", "time_limit", "memory_limit", "validator", "checker", "solutions", "tests"}
+_RIGHTS = ("author", "source", "license", "rights_owner")
+_KEYS = {"name", "title", "time_limit", "memory_limit", "validator", "checker", "solutions", "tests", *_RIGHTS}
 _SOLUTION_KEYS = {"program", "tag"}
 _TEST_KEYS = {"gen", "file", "why", "sample"}
 
@@ -139,6 +145,7 @@ def _problem(name, path, data):
 
     if set(data) - _KEYS:
         fail(f"unknown key '{sorted(set(data) - _KEYS)[0]}'")
+    rights = {key: typed(data, key, str, "") for key in _RIGHTS if key in data}
     if data.get("name") != name:
         fail(f"'name' must be \"{name}\", the folder's name")
     limits = (typed(data, "time_limit", (int, float), ""), typed(data, "memory_limit", int, ""))
@@ -180,4 +187,4 @@ def _problem(name, path, data):
     return Problem(name=name, title=typed(data, "title", str, ""), folder=path.parent,
                    time_limit=float(limits[0]), memory_limit=limits[1],
                    validator=typed(data, "validator", str, ""), checker=typed(data, "checker", str, ""),
-                   solutions=tuple(solutions), tests=tuple(tests))
+                   solutions=tuple(solutions), tests=tuple(tests), **rights)

@@ -1,0 +1,156 @@
+"""Loading an exported package as the systems of its layout do (verify_kattis.py,
+verify_polygon.py share this): compiling a program as the layout states, the junk an input
+validator must reject, judging one run, and the report of errors (the package would not
+load or judge as filed) and warnings. Verified by tools/tests/export_test.py and
+verify_test.py."""
+import concurrent.futures as futures
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from . import fileruns
+from .errors import ToolError
+
+COMPILED = (".cpp", ".cc", ".cxx")
+
+
+class Report:
+    def __init__(self):
+        self.errors, self.warnings = [], []
+
+    def error(self, text):
+        self.errors.append(text)
+
+    def warning(self, text):
+        self.warnings.append(text)
+
+
+def compile_program(path, work, command, report, label):
+    """Makes program `path` (a source file or a folder) runnable as the layout states: a
+    Python file runs under python3; a folder with an executable `build` script is built by
+    it (in a copy, as its working directory) and runs as its `run`; other sources are
+    compiled by `command` + ["-o", BINARY] + the files. The argv, or None after an error."""
+    path = Path(path)
+    work.mkdir(parents=True, exist_ok=True)
+    if path.is_file():
+        if path.suffix == ".py":
+            return [sys.executable, str(path)]
+        files = [path]
+        folder = path.parent
+    elif (path / "build").is_file():
+        copy = work / "program"
+        shutil.copytree(path, copy)
+        done = subprocess.run(["./build"], cwd=copy, capture_output=True)
+        if done.returncode != 0 or not (copy / "run").is_file():
+            report.error(f"{label}: its build script fails: {_first_error(done.stderr)}")
+            return None
+        return [str(copy / "run")]
+    else:
+        files = sorted(p for p in path.iterdir() if p.suffix in COMPILED)
+        folder = path
+        if not files:
+            py = sorted(path.glob("*.py"))
+            if len(py) == 1:
+                return [sys.executable, str(py[0])]
+            report.error(f"{label}: no source file")
+            return None
+    binary = work / "program"
+    done = subprocess.run(command + ["-o", str(binary)] + [str(f) for f in files], cwd=folder,
+                          capture_output=True)
+    if done.returncode != 0:
+        report.error(f"{label}: does not compile: {_first_error(done.stderr)}")
+        return None
+    return [str(binary)]
+
+
+def _first_error(stderr):
+    lines = stderr.decode(errors="replace").splitlines()
+    return next((line for line in lines if "error" in line), lines[0] if lines else "no message")
+
+
+def compile_all(items, work, command, report, jobs):
+    """{key: argv or None} for `items`, a list of (key, path, label), compiled `jobs` at once."""
+    def one(k):
+        _, path, label = items[k]
+        return compile_program(path, work / f"program{k}", command, report, label)
+
+    with futures.ThreadPoolExecutor(jobs) as pool:
+        return dict(zip([item[0] for item in items], pool.map(one, range(len(items)))))
+
+
+def junk(valid, seed=1):
+    """Inputs an input validator must reject, made from a valid file: (kind, bytes)."""
+    rng = random.Random(seed)
+    lines = valid.split(b"\n")
+    kinds = [("an empty file", b""),
+             ("random bytes", bytes(rng.randrange(256) for _ in range(64))),
+             ("a space at the end of the first line", b"\n".join([lines[0] + b" "] + lines[1:])),
+             ("an extra empty line at the end", valid + b"\n"),
+             ("trailing junk", valid + b"junk\n")]
+    number = re.search(rb"(?<![^\s])-?[0-9]+(?![^\s])", valid)
+    if number:
+        digits = number.start() + (1 if valid[number.start():number.start() + 1] == b"-" else 0)
+        kinds.append(("a leading zero", valid[:digits] + b"0" + valid[digits:]))
+    return kinds
+
+
+def check_junk(argv_of, valid, accepts, report, label):
+    """Warns for each junk input that the validator accepts; accepts(run) says whether a
+    run of the validator accepted its input."""
+    with tempfile.TemporaryDirectory() as scratch:
+        for kind, data in junk(valid):
+            path = Path(scratch) / "junk.in"
+            path.write_bytes(data)
+            if accepts(fileruns.run(argv_of(path), path, None, 30)):
+                report.warning(f"{label} accepts junk: {kind}")
+
+
+class Limits:
+    """CPU seconds and bytes of memory for a judged run (memory None: not judged)."""
+
+    def __init__(self, cpu, memory=None):
+        self.cpu, self.memory = cpu, memory
+
+
+def outcome(run, limits):
+    """The verdict of a run before its output is checked: "TL", "ML", "RE" or None."""
+    if run.timed_out or run.cpu > limits.cpu or run.code == -signal.SIGXCPU:
+        return "TL"
+    if limits.memory is not None and run.rss > limits.memory:
+        return "ML"
+    if run.code != 0:
+        return "RE"
+    return None
+
+
+def judge(argv, test_input, output, limits):
+    """Runs a solution on one test, its output into `output`; the Run."""
+    return fileruns.run(argv, test_input, output, timeout=5 * limits.cpu + 5, cpu_limit=limits.cpu)
+
+
+def run(folder, jobs):
+    """Verifies the package in `folder`; prints the findings and returns the exit status."""
+    from . import verify_kattis, verify_polygon
+    folder = Path(folder)
+    if (folder / "problem.yaml").is_file():
+        layout = verify_kattis
+    elif (folder / "problem.xml").is_file():
+        layout = verify_polygon
+    else:
+        raise ToolError(f"{folder} holds neither problem.yaml (Kattis) nor problem.xml (Polygon)")
+    report = Report()
+    with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
+        for line in layout.verify(folder, Path(work), report, jobs):
+            print(line)
+    for w in report.warnings:
+        print(f"warning: {w}")
+    for e in report.errors:
+        print(f"error: {e}")
+    print(f"{folder.name}: {'fails' if report.errors else 'loads'} as a {layout.LAYOUT} package "
+          f"({len(report.errors)} errors, {len(report.warnings)} warnings)")
+    return 1 if report.errors else 0
