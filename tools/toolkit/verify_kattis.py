@@ -3,7 +3,8 @@ statement, data/ (sample and secret pairs, the warnings on the files), every pro
 as `g++ -g -O2 -std=gnu++23 -static` (or built by its `build` script), the input validators
 on every test (42) and on junk, and every submission judged test by test in order through
 the output validator: accepted ones pass all, the time limit is max(1 s, slowest accepted x
-time_multiplier), and the first failure of any other is its folder's verdict.
+time_multiplier), and any other earns its folder's verdict on some test (a warning when an
+earlier test fails otherwise).
 Verified by tools/tests/export_test.py and verify_test.py."""
 import concurrent.futures as futures
 import json
@@ -158,10 +159,10 @@ def verify(folder, work, report, jobs):
     if custom and checker is None:
         return lines   # nothing can be judged
 
-    def judged(program, time_limit, cap, stop_at_failure, label):
+    def judged(program, time_limit, cap, wanted, label):
         """Verdicts at `time_limit` test by test, [(shown, verdict, cpu)], up to the first
-        failure when asked; runs go on up to `cap` seconds to see whether a verdict changes
-        with the limit doubled (the verifier's "sensitive to time limit")."""
+        `wanted` one (all tests when None); runs go on up to `cap` seconds to see whether a
+        verdict changes with the limit doubled (the verifier's "sensitive to time limit")."""
         verdicts = []
         with tempfile.TemporaryDirectory(dir=work) as scratch:
             output, feedback = Path(scratch) / "output", Path(scratch) / "feedback"
@@ -175,13 +176,13 @@ def verify(folder, work, report, jobs):
                                    f"{run.cpu:.2f} s")
                     verdict = "TLE"
                 verdicts.append((shown, verdict, run.cpu))
-                if verdict != "AC" and stop_at_failure:
+                if verdict == wanted:
                     break
         return verdicts
 
     accepted = [label for v, label in submissions if v == "accepted" and argv[("submission", label)]]
     with futures.ThreadPoolExecutor(jobs) as pool:
-        results = list(pool.map(lambda label: judged(argv[("submission", label)], 60, 60, False, label),
+        results = list(pool.map(lambda label: judged(argv[("submission", label)], 60, 60, None, label),
                                 accepted))
     slowest = 0.0
     for label, verdicts in zip(accepted, results):
@@ -201,15 +202,20 @@ def verify(folder, work, report, jobs):
     others = [(v, label) for v, label in submissions if v != "accepted" and argv[("submission", label)]]
     with futures.ThreadPoolExecutor(jobs) as pool:
         results = list(pool.map(lambda o: judged(argv[("submission", o[1])], time_limit, time_limit * margin,
-                                                 True, o[1]), others))
+                                                 VERDICTS[o[0]], o[1]), others))
     for (verdict_folder, label), verdicts in zip(others, results):
-        shown, verdict, cpu = verdicts[-1]
         expected = VERDICTS[verdict_folder]
-        if verdict == "AC":
-            report.error(f"{label} passes every test; filed as {verdict_folder}, it should get {expected}")
-        elif verdict != expected:
-            report.error(f"{label} is filed as {verdict_folder} but its first failure is {verdict} on {shown}")
-        lines.append(f"{label}: {verdict} on {shown} ({cpu:.2f} s)")
+        failures = [(shown, v) for shown, v, _ in verdicts if v != "AC"]
+        shown, verdict, cpu = verdicts[-1]
+        if verdict != expected:
+            got = ", ".join(sorted({v for _, v in failures})) or "AC on every test"
+            report.error(f"{label} is filed as {verdict_folder} but never gets {expected} ({got})")
+        elif failures[0][1] != expected:
+            report.warning(f"{label} first fails with {failures[0][1]} on {failures[0][0]}, before its "
+                           f"{expected} on {shown}: a judge that stops at the first failure files it "
+                           f"elsewhere")
+        earlier = f", after {failures[0][1]} on {failures[0][0]}" if failures and failures[0][1] != verdict else ""
+        lines.append(f"{label}: {verdict} on {shown} ({cpu:.2f} s){earlier}")
     return lines
 
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The pieces of `tools/package verify` that need no compiler: the junk an input validator
+must reject, the reading of problem.yaml, and the verdict of a run from its exit and
+resources. `verify_test.py --list` prints the test names."""
+import signal
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from toolkit import verify, verify_kattis  # noqa: E402
+from toolkit.fileruns import Run  # noqa: E402
+
+
+class VerifyTest(unittest.TestCase):
+    def test_junk(self):
+        cases = [
+            (b"2 3\n4 5\n", {"a space at the end of the first line": b"2 3 \n4 5\n",
+                             "an extra empty line at the end": b"2 3\n4 5\n\n",
+                             "trailing junk": b"2 3\n4 5\njunk\n",
+                             "a leading zero": b"02 3\n4 5\n"}),
+            (b"1\n-7 12\n", {"a leading zero": b"01\n-7 12\n"}),
+            (b"-7\n", {"a leading zero": b"-07\n"}),
+            (b"Zebra\n", {"a space at the end of the first line": b"Zebra \n"}),
+        ]
+        for valid, expected in cases:
+            with self.subTest(valid=valid):
+                made = dict(verify.junk(valid))
+                self.assertEqual(made["an empty file"], b"")
+                self.assertEqual(len(made["random bytes"]), 64)
+                for kind, data in expected.items():
+                    self.assertEqual(made[kind], data)
+                self.assertEqual("a leading zero" in made, valid != b"Zebra\n")
+        self.assertEqual(verify.junk(b"1 2\n"), verify.junk(b"1 2\n"))
+
+    def test_problem_yaml(self):
+        text = 'name: "A \\"B\\""\n# a comment\nlicense: cc by-sa\nvalidation: custom\nlimits:\n  memory: 64\n' \
+               "  time_multiplier: 2.5\nsource: S\n"
+        self.assertEqual(verify_kattis.read_yaml(text),
+                         {"name": 'A "B"', "license": "cc by-sa", "validation": "custom",
+                          "limits": {"memory": 64, "time_multiplier": 2.5}, "source": "S"})
+
+    def test_outcome(self):
+        limits = verify.Limits(1.0, 64 << 20)
+        cases = [
+            (Run(0, 0.5, 1 << 20, 0.6, b""), None),
+            (Run(1, 0.5, 1 << 20, 0.6, b""), "RE"),
+            (Run(-signal.SIGSEGV, 0.5, 1 << 20, 0.6, b""), "RE"),
+            (Run(0, 1.2, 1 << 20, 1.3, b""), "TL"),
+            (Run(-signal.SIGXCPU, 0.99, 1 << 20, 1.0, b""), "TL"),
+            (Run(-signal.SIGKILL, 0.1, 1 << 20, 9.0, b"", timed_out=True), "TL"),
+            (Run(0, 0.5, 65 << 20, 0.6, b""), "ML"),
+            (Run(1, 0.5, 65 << 20, 0.6, b""), "ML"),
+        ]
+        for run, verdict in cases:
+            with self.subTest(run=run):
+                self.assertEqual(verify.outcome(run, limits), verdict)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(f"VerifyTest.{n}" for n in unittest.defaultTestLoader.getTestCaseNames(VerifyTest)))
+    else:
+        unittest.main()
