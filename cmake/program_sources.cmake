@@ -118,7 +118,13 @@ function(write_program_sources)
     endif()
   endforeach()
   list(JOIN programs ",\n" programs_json)
-  _ps_json_string(testlib_json "${TESTLIB_HEADER_DIR}")
+  # The folder of the testlib.h that testlib programs include.
+  if(TESTLIB_INCLUDE_DIR)
+    set(testlib ${TESTLIB_INCLUDE_DIR})
+  else()
+    get_target_property(testlib testlib_subset INTERFACE_INCLUDE_DIRECTORIES)
+  endif()
+  _ps_json_string(testlib_json "${testlib}")
   file(WRITE ${CMAKE_BINARY_DIR}/program-sources.json.new
        "{\"testlib_include_dir\": ${testlib_json},\n\"programs\": {\n${programs_json}\n}}\n")
   # Rewritten only when it changes, so that tools watching it see a stable file.

@@ -91,10 +91,12 @@ class ExportTest(unittest.TestCase):
         out, said = self.export("polygon", "addition")
         self.assertEqual(said.count("note:"), 0, said)
         self.assertEqual((out / "script.txt").read_text(), "gen 1 10 > 2\ngen 2 1000000000 > 3\n")
-        self.assertEqual(sorted(p.name for p in (out / "files").iterdir()),
-                         sorted(["check.cpp", "gen.cpp", "validator.cpp", "testlib.h"]
-                                + [p.name for p in (out / "files").glob("testlib_*.h")]))
+        self.assertEqual(sorted(p.name for p in (out / "files").glob("*.cpp")), ["check.cpp", "gen.cpp", "validator.cpp"])
+        headers = [p.name for p in (out / "files").glob("*.h")]
+        self.assertIn("testlib.h", headers)
         xml = (out / "problem.xml").read_text()
+        for name in headers:
+            self.assertIn(f'<file path="files/{name}" type="h.g++" />', xml)
         for part in ['<test method="manual" sample="true" />', '<test cmd="gen 1 10" method="generated" />',
                      "<time-limit>1000</time-limit>", "<memory-limit>67108864</memory-limit>",
                      '<solution tag="time-limit-exceeded-or-accepted">']:

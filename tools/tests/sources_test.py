@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A program's sources as the packages carry them (tools/toolkit/sources.py): the build's
 program-sources.json lists the closest-pair programs with their mode definitions and
-libraries; flat files put each definition on top of its source; the amalgamated file inlines
-each local header once and keeps testlib's; the includes that cannot be exported are refused.
+libraries; flat files put each definition on top of its source and name headers without their
+folders; the amalgamated file inlines each local header once and keeps testlib's; the
+includes that cannot be exported are refused.
 `sources_test.py --list` prints the test names."""
 import os
 import sys
@@ -62,16 +63,24 @@ class SourcesTest(unittest.TestCase):
         program = sources._program("p", (sources.Source(self.top / "main.cpp", ("M=3",)),
                                          sources.Source(self.top / "a.cpp")), [self.top / "lib"])
         self.assertEqual([h.name for h in program.headers], ["a.h", "b.h", "testlib.h"])
-        self.assertEqual(sources.amalgamate(program, keep={"testlib.h"}).decode(),
+        self.assertEqual(sources.amalgamate(program, keep={(self.top / "lib" / "testlib.h").resolve()}).decode(),
                          "// ---- main.cpp\n#define M 3\n// ---- a.h\n// ---- b.h\nint b();\nint a();\n"
                          '#include "testlib.h"\nint main() { return a() + b() + M; }\n#undef M\n'
                          "// ---- a.cpp\nint a() { return 1; }\nint b() { return 2; }\n")
 
+    def test_includes_of_subfolders_name_the_header_alone(self):
+        self.files(**{"main.cpp": '#include "part/a.h"\n#include <vector>\n#include "b.h"\n',
+                      "part__a.h": '#include "c.h"\nint a();\n', "part__c.h": "int c();\n", "inc__b.h": ""})
+        program = sources._program("p", (sources.Source(self.top / "main.cpp"),), [self.top / "inc"])
+        self.assertEqual(sources.flat_files(program),
+                         {"main.cpp": b'#include "a.h"\n#include <vector>\n#include "b.h"\n',
+                          "a.h": b'#include "c.h"\nint a();\n', "c.h": b"int c();\n", "b.h": b""})
+        self.assertEqual({p.name for p in sources.flat_headers(self.top / "part" / "a.h", [])}, {"a.h", "c.h"})
+
     def test_what_cannot_be_exported(self):
-        self.files(**{"sub.cpp": '#include "x/y.h"\n', "missing.cpp": '#include "gone.h"\n',
+        self.files(**{"missing.cpp": '#include "gone.h"\n',
                       "dup.cpp": '#include "dup.h"\n', "dup.h": "", "other__dup.cpp": ""})
         cases = [
-            ([self.top / "sub.cpp"], 'names a subfolder; only headers beside the sources can be exported'),
             ([self.top / "missing.cpp"], 'cannot find the header "gone.h"'),
             ([self.top / "dup.cpp", self.top / "other" / "dup.cpp"], "two of its files are named dup.cpp"),
         ]

@@ -31,8 +31,7 @@ class _Files:
     def __init__(self, export):
         self.progs = export.programs
         self.testlib_dir = self.progs.source_map.testlib_dir.resolve()
-        testlib = self.testlib_dir / "testlib.h"
-        self.testlib = [testlib] + sources.local_headers([testlib], [self.testlib_dir])
+        self.testlib = sources.flat_headers(self.testlib_dir / "testlib.h", [self.testlib_dir])
         self.written = {}
 
     def add(self, folder, name, as_name=None):
@@ -43,8 +42,7 @@ class _Files:
         if program.language == "py":
             file, data = stem + ".py", program.sources[0].path.read_bytes()
         else:
-            keep = {h.name for h in program.headers if h.parent == self.testlib_dir}
-            file, data = stem + ".cpp", sources.amalgamate(program, keep)
+            file, data = stem + ".cpp", sources.amalgamate(program, keep=set(self.testlib))
         path = f"{folder.name}/{file}"
         if self.written.setdefault(path, name) != name:
             raise ToolError(f"{name} and {self.written[path]} would both be {path} in the package")
@@ -60,7 +58,7 @@ def write(export, folder):
     problem, progs = export.problem, export.programs
     notes = []
     files = _Files(export)
-    write_files(folder / "files", {h.name: h.read_bytes() for h in files.testlib})
+    write_files(folder / "files", {path.name: data for path, data in files.testlib.items()})
 
     root = ET.Element("problem", {"revision": "1", "short-name": export.name})
     ET.SubElement(ET.SubElement(root, "names"), "name", language="english", value=problem.title)
@@ -100,8 +98,8 @@ def write(export, folder):
     write_files(folder, {"script.txt": "".join(line + "\n" for line in script)})
 
     resources = ET.Element("resources")
-    for h in files.testlib:
-        ET.SubElement(resources, "file", path=f"files/{h.name}", type="h.g++")
+    for path in files.testlib:
+        ET.SubElement(resources, "file", path=f"files/{path.name}", type="h.g++")
     executables = ET.Element("executables")
     for stem, name in generators.items():
         if stem in ("check", "validator"):

@@ -1,8 +1,9 @@
 """The source files of a program, for exporting it where CMake does not build: a built
 program's sources come from the build's program-sources.json (its own and its libraries',
 each with its compile definitions), a problem's own program is one source file; the local
-headers are found by following `#include "..."`. Two forms: flat files (each definition
-written at the top of its source) and one amalgamated file. Verified by
+headers are found by following `#include "..."`. Two forms: flat files for one folder (each
+definition written at the top of its source, an include naming its header alone) and one
+amalgamated file. Verified by
 tools/tests/sources_test.py and by compiling exported packages (tools/tests/export_test.py)."""
 import json
 import re
@@ -29,10 +30,7 @@ class Program:
     sources: tuple
     headers: tuple
     language: str
-
-    def flat_names(self):
-        """Every file by the name it gets in one flat folder."""
-        return {p.name: p for p in [s.path for s in self.sources] + list(self.headers)}
+    include_dirs: tuple = ()
 
 
 class SourceMap:
@@ -87,18 +85,20 @@ def local_headers(paths, include_dirs):
 
 def _program(name, sources, include_dirs):
     headers = local_headers([s.path for s in sources], include_dirs)
-    program = Program(name, sources, tuple(headers), "cpp")
-    names = [s.path.name for s in sources] + [h.name for h in headers]
+    _check_flat(name, [s.path for s in sources] + headers)
+    return Program(name, sources, tuple(headers), "cpp", tuple(include_dirs))
+
+
+def _check_flat(name, paths):
+    names = [p.name for p in paths]
     clash = next((n for n in names if names.count(n) > 1), None)
     if clash:
         raise ToolError(f"{name}: two of its files are named {clash}; they cannot lie in one folder", 2)
-    return program
 
 
 def _resolve(included, by, include_dirs):
-    if "/" in included:
-        raise ToolError(f"{by}: #include \"{included}\" names a subfolder; only headers beside "
-                        f"the sources can be exported", 2)
+    """The header that `#include "included"` in file `by` names (a path relative to the
+    including file's folder or to an include folder)."""
     for folder in [by.parent, *include_dirs]:
         if (folder / included).is_file():
             return (folder / included).resolve()
@@ -114,24 +114,41 @@ def define_lines(defines):
     return "".join(lines).encode()
 
 
+def flat_text(path, include_dirs):
+    """The file's bytes for a flat folder: a local include with a folder in its name
+    ("subset/run.h") names the header alone ("run.h")."""
+    def flat(m):
+        included = m.group(1).decode()
+        header = _resolve(included, path, include_dirs)
+        return m.group(0) if included == header.name else m.group(0).replace(m.group(1), header.name.encode())
+    return INCLUDE.sub(flat, path.read_bytes())
+
+
 def flat_files(program):
     """{file name: bytes}: the sources with their definitions on top, and the headers."""
     files = {}
     for s in program.sources:
-        text = s.path.read_bytes()
+        text = flat_text(s.path, program.include_dirs)
         if s.defines:
             text = b"// Compile definitions of the build:\n" + define_lines(s.defines) + text
         files[s.path.name] = text
     for h in program.headers:
-        files[h.name] = h.read_bytes()
+        files[h.name] = flat_text(h, program.include_dirs)
     return files
+
+
+def flat_headers(header, include_dirs):
+    """{path: bytes}: a header and the local headers it includes, for one flat folder."""
+    paths = [header.resolve()] + local_headers([header], include_dirs)
+    _check_flat(header.name, paths)
+    return {p: flat_text(p, include_dirs) for p in paths}
 
 
 def amalgamate(program, keep=()):
     """The program as one C++ source: each header inlined at its first #include (later ones
-    dropped), the headers named in `keep` (such as testlib.h) left as #include lines, each
-    source's definitions around it. Sound as long as no two sources define file-local names
-    alike, which compiling the result shows."""
+    dropped), the headers in `keep` (paths: testlib's) left as #include lines of their flat
+    names, each source's definitions around it. Sound as long as no two sources define
+    file-local names alike, which compiling the result shows."""
     done, out = set(), []
 
     def inline(path):
@@ -139,11 +156,13 @@ def amalgamate(program, keep=()):
             m = INCLUDE.match(line)
             if re.match(rb"\s*#\s*pragma\s+once\b", line):
                 continue
-            if not m or m.group(1).decode() in keep:
+            if not m:
                 out.append(line)
                 continue
-            header = next(h for h in program.headers if h.name == m.group(1).decode())
-            if header not in done:
+            header = _resolve(m.group(1).decode(), path, program.include_dirs)
+            if header in keep:
+                out.append(f'#include "{header.name}"\n'.encode())
+            elif header not in done:
                 done.add(header)
                 out.append(f"// ---- {header.name}\n".encode())
                 inline(header)
