@@ -62,14 +62,14 @@ def end_all():
                 pass
 
 
-def run(argv, stdin_path, stdout_path, timeout, cpu_limit=None, cwd=None):
+def run(argv, stdin_path, stdout_path, timeout, cpu_limit=None):
     """Runs `argv` (stdin from `stdin_path`, or nothing when None; stdout into `stdout_path`,
     or discarded when None) and returns a Run. With `cpu_limit` the kernel ends the run
     (SIGXCPU) once its CPU time reaches the limit rounded up to whole seconds."""
     with open(stdin_path or os.devnull, "rb") as fin, \
             open(stdout_path or os.devnull, "wb") as fout, tempfile.TemporaryFile() as ferr:
         started = time.monotonic()
-        proc = subprocess.Popen(argv, stdin=fin, stdout=fout, stderr=ferr, cwd=cwd, start_new_session=True)
+        proc = subprocess.Popen(argv, stdin=fin, stdout=fout, stderr=ferr, start_new_session=True)
         with _live_lock:
             _live.add(proc.pid)
         if cpu_limit is not None:

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import tempfile
+import threading
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -56,7 +57,7 @@ class Cache:
             return None
 
     def put(self, key, value):
-        partial = self.folder / "tmp" / f"{key}.{os.getpid()}.{id(value)}"
+        partial = self.temp()
         partial.write_text(value)
         partial.replace(self.folder / "keys" / key)
 
@@ -88,6 +89,9 @@ class Builder:
 
     def __init__(self, problem, programs, cache, timeout, fresh=False):
         self.problem, self.cache, self.timeout, self.fresh = problem, cache, timeout, fresh
+        self.first_failure = None   # the number of the earliest line seen failing
+        self.lock = threading.Lock()
+
         def resolved(name, role):
             try:
                 return programs.runnable(name)
@@ -105,10 +109,10 @@ class Builder:
         """All tests, in plan order; a ToolError naming the first line that fails."""
         with futures.ThreadPoolExecutor(jobs) as pool:
             done = list(pool.map(self._attempt, self.problem.tests))
-        failures = [d for d in done if isinstance(d, Failure)]
-        if failures:
-            spec = failures[0].spec
-            raise ToolError(f"{self.problem.name}: test {spec.number} ({spec.source}): {failures[0]}", FAILED)
+        failure = next((d for d in done if isinstance(d, Failure)), None)
+        if failure:
+            spec = failure.spec
+            raise ToolError(f"{self.problem.name}: test {spec.number} ({spec.source}): {failure}", FAILED)
         seen = {}
         for test in done:
             first = seen.setdefault(test.input_sha, test.spec)
@@ -118,9 +122,16 @@ class Builder:
         return done
 
     def _attempt(self, spec):
+        """The line's Test or Failure; None when a line before it has failed already."""
+        with self.lock:
+            if self.first_failure is not None and self.first_failure < spec.number:
+                return None
         try:
             return self._test(spec)
         except Failure as failure:
+            with self.lock:
+                if self.first_failure is None or spec.number < self.first_failure:
+                    self.first_failure = spec.number
             return failure
 
     def _cached(self, key):
@@ -144,7 +155,7 @@ class Builder:
 
         key = Cache.key("valid", self.validator.digest, input_sha)
         if self._cached(key) is None:
-            run = fileruns.run(self.validator.argv, test_input, None, self.timeout)
+            run = self._run(spec, self.validator.argv, test_input, None, self.problem.validator)
             if not run.ok:
                 raise Failure(spec, f"{self.problem.validator} rejects it: {run.message() or run.reason()}")
             self.cache.put(key, "valid")
@@ -159,13 +170,19 @@ class Builder:
             made = True
         return Test(spec, input_sha, answer_sha, made)
 
+    def _run(self, spec, argv, stdin, stdout, what):
+        try:
+            return fileruns.run(list(argv), stdin, stdout, self.timeout)
+        except OSError as e:
+            raise Failure(spec, f"{what} cannot run: {e.strerror}")
+
     def _output_of(self, spec, argv, stdin, what):
         out = self.cache.temp()
         try:
-            run = fileruns.run(list(argv), stdin, out, self.timeout)
-        except OSError as e:
+            run = self._run(spec, argv, stdin, out, what)
+        except Failure:
             out.unlink()
-            raise Failure(spec, f"{what} cannot run: {e.strerror}")
+            raise
         if not run.ok:
             out.unlink()
             detail = run.message()
