@@ -129,8 +129,10 @@ def outcome(run, limits):
 
 
 def judge(argv, test_input, output, limits):
-    """Runs a solution on one test, its output into `output`; the Run."""
-    return fileruns.run(argv, test_input, output, timeout=5 * limits.cpu + 5, cpu_limit=limits.cpu)
+    """Runs a solution on one test, its output into `output`; the Run. The kernel ends it at
+    the CPU limit; the wall clock only ends a run that waits without computing, and is
+    generous, since a loaded machine gives a run a small share of a core."""
+    return fileruns.run(argv, test_input, output, timeout=10 * limits.cpu + 30, cpu_limit=limits.cpu)
 
 
 def run(folder, jobs):
