@@ -23,7 +23,7 @@ class Size:
         return f"{self.items}:{self.values}"
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclasses.dataclass(frozen=True, kw_only=True)
 class Problem:
     """A problem's parts. `generate(rng, size[, generator argv])` returns the test itself, or
     when `program` names a generator program, the command line whose output is the test."""
@@ -192,22 +192,26 @@ def letter_pair_describe(word):
 
 PROBLEMS = {
     p.name: p for p in [
-        Problem("closest-pair", "two point sets, the least squared distance (bichrome_*)",
-                "bichrome_brute", "bichrome_validate", "bichrome_gen", Size(10, 10**9),
-                closest_pair_generate, closest_pair_parse, closest_pair_format, closest_pair_describe,
-                shrinkers.closest_pair_steps, shrinkers.closest_pair_order),
-        Problem("monster-fight", "tests of heroes against a monster (horde_solver)",
-                "horde_solver", "horde_validate", "horde_maker", Size(10, 10),
-                monster_generate, monster_parse, monster_format, monster_describe,
-                shrinkers.monster_steps, shrinkers.monster_order),
-        Problem("prime-split", "range queries, the largest prime with two multiples (primesplit)",
-                "primesplit", "primesplit_validate", None, Size(5, INT32_MAX),
-                prime_split_generate, prime_split_parse, prime_split_format, prime_split_describe,
-                shrinkers.prime_split_steps, shrinkers.prime_split_order),
-        Problem("letter-pair", "one word, QZ / qz / :( (letterpair)",
-                "letterpair", "letterpair_validate", None, Size(12, 2),
-                letter_pair_generate, letter_pair_parse, letter_pair_format, letter_pair_describe,
-                shrinkers.letter_pair_steps, shrinkers.letter_pair_order),
+        Problem(name="closest-pair", summary="two point sets, the least squared distance (bichrome_*)",
+                reference="bichrome_brute", validator="bichrome_validate", program="bichrome_gen",
+                size=Size(10, 10**9), generate=closest_pair_generate, parse=closest_pair_parse,
+                format=closest_pair_format, describe=closest_pair_describe,
+                steps=shrinkers.closest_pair_steps, order=shrinkers.closest_pair_order),
+        Problem(name="monster-fight", summary="tests of heroes against a monster (horde_solver)",
+                reference="horde_solver", validator="horde_validate", program="horde_maker",
+                size=Size(10, 10), generate=monster_generate, parse=monster_parse,
+                format=monster_format, describe=monster_describe,
+                steps=shrinkers.monster_steps, order=shrinkers.monster_order),
+        Problem(name="prime-split", summary="range queries, the largest prime with two multiples (primesplit)",
+                reference="primesplit", validator="primesplit_validate", program=None,
+                size=Size(5, INT32_MAX), generate=prime_split_generate, parse=prime_split_parse,
+                format=prime_split_format, describe=prime_split_describe,
+                steps=shrinkers.prime_split_steps, order=shrinkers.prime_split_order),
+        Problem(name="letter-pair", summary="one word, QZ / qz / :( (letterpair)",
+                reference="letterpair", validator="letterpair_validate", program=None,
+                size=Size(12, 2), generate=letter_pair_generate, parse=letter_pair_parse,
+                format=letter_pair_format, describe=letter_pair_describe,
+                steps=shrinkers.letter_pair_steps, order=shrinkers.letter_pair_order),
     ]
 }
 
