@@ -74,7 +74,7 @@ class Shrink(unittest.TestCase):
         data = b"1\n1610513149 1610513882\n"
         verdict = run.try_test(data)
         self.assertEqual(verdict.kind, "wrong answer")
-        shrunk = shrink(run.problem, data, verdict, run.kept(verdict.kind), 2, 60)
+        shrunk = shrink(run.problem, data, verdict, run.kept(verdict.kind), 2, 240)
         self.assertEqual((shrunk.text, shrunk.minimal), (b"1\n2 4\n", True))
         # Among all queries up to 4 the solution misses only that one.
         queries = [(l, r) for r in range(-1, 5) for l in range(-1, r + 2)]

@@ -29,8 +29,10 @@ REFERENCES = {"closest-pair": "bichrome_brute", "monster-fight": "horde_solver",
 
 
 def stress(*args, bin_dir=BIN):
-    return subprocess.run([sys.executable, STRESS, *args, "--bin", bin_dir], capture_output=True,
-                          text=True, timeout=600)
+    # Shrinking ends on its own; the time bound only keeps a slow (sanitizer) build from
+    # cutting it short, which would make the shrunk test depend on the machine's load.
+    return subprocess.run([sys.executable, STRESS, "--shrink-time", "240", *args, "--bin", bin_dir],
+                          capture_output=True, text=True, timeout=600)
 
 
 def planted(name, *args):
