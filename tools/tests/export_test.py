@@ -8,7 +8,6 @@ scratch build with its program-sources.json) and for a problem's own sources (C+
 Packages with planted faults show that verify reports them. `export_test.py --list` prints
 the test names."""
 import json
-import os
 import shutil
 import subprocess
 import sys
@@ -17,10 +16,13 @@ import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+from toolkit import programs  # noqa: E402
+
 PACKAGE = ROOT / "tools" / "package"
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 ADD = FIXTURES / "addition" / "add"
-BIN = Path(os.environ.get("BICHROME_BIN", ROOT / "BUILD" / "bin")).resolve()
+BIN = Path(programs.bin_dir()).resolve()
 OFFSETS = {"fixture_add": 0, "fixture_add_off": 1}
 
 

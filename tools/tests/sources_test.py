@@ -5,7 +5,6 @@ libraries; flat files put each definition on top of its source and name headers 
 folders; the amalgamated file inlines each local header once and keeps testlib's; the
 includes that cannot be exported are refused.
 `sources_test.py --list` prints the test names."""
-import os
 import sys
 import tempfile
 import unittest
@@ -13,10 +12,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
-from toolkit import sources  # noqa: E402
+from toolkit import programs, sources  # noqa: E402
 from toolkit.errors import ToolError  # noqa: E402
 
-BUILD = Path(os.environ.get("BICHROME_BIN", ROOT / "BUILD" / "bin")).resolve().parent
+BUILD = Path(programs.bin_dir()).resolve().parent
 
 
 class SourcesTest(unittest.TestCase):

@@ -25,16 +25,20 @@ class ArgumentParser(argparse.ArgumentParser):
         raise ToolError(f"{message}\n{self.format_usage().rstrip()}", 2)
 
 
+def tool_name():
+    """The tool's name as called, bare (`stress`, or `contest-stress` once installed)."""
+    return os.path.basename(sys.argv[0])
+
+
 def run_tool(main, argv):
     """Runs main(argv) and returns its exit status; on a ToolError, `NAME: message` on
     standard error and the error's status (NAME: the command as called, bare). Ctrl-C ends
     every run in progress, then the tool, with status 130."""
-    name = os.path.basename(sys.argv[0])
     try:
         return main(argv)
     except ToolError as e:
         sys.stdout.flush()
-        print(f"{name}: {e}", file=sys.stderr)
+        print(f"{tool_name()}: {e}", file=sys.stderr)
         return e.status
     except KeyboardInterrupt:
         runs.end_all()
