@@ -46,12 +46,15 @@ static int64_t quotient_walk(int64_t l, int64_t r) {
 // read from the table downwards, a word of 64 odd numbers at a time, 2 last. top <= table_limit.
 static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, int64_t r) {
     const auto ur = static_cast<uint32_t>(r);
-    const auto qualifies = [ur, l](uint32_t p) { return (ur / p - 1) * int64_t{p} >= l; };
+    // r / p in double precision is exact after truncation: r and p are below 2^32.
+    const auto qualifies = [ur, l](uint32_t p) {
+        const auto q = static_cast<uint32_t>(static_cast<double>(ur) / p);
+        return (int64_t{q} - 1) * p >= l;
+    };
     if (top >= 3) {
         const auto last = static_cast<uint32_t>((top - 1) >> 1);  // 2 * last + 1: the largest odd <= top
         for (uint32_t word = last >> 6;; --word) {
-            uint64_t bits = sieve_prime[word];
-            if (word == 0) bits &= ~uint64_t{1};  // the number 1
+            uint64_t bits = table_word(word);
             if (word == last >> 6) bits &= ~uint64_t{0} >> (63 - (last & 63));
             for (; bits; bits &= ~(uint64_t{1} << (63 - std::countl_zero(bits)))) {
                 const uint32_t p = 2 * (word * 64 + 63 - static_cast<uint32_t>(std::countl_zero(bits))) + 1;
@@ -68,7 +71,7 @@ static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, i
 // 2p, so p <= min(r - l, r / 2); and every prime p <= (r - l + 1) / 2 has two multiples in
 // a range that long. A range whose bound is below this many square roots of r is searched
 // from that bound down, which meets a qualifying prime within the primes above half of it.
-constexpr int64_t narrow_roots = 2;
+constexpr int64_t narrow_roots = 4;
 
 int32_t largest_split_prime(int32_t l, int32_t r) {
     if (r <= 0) return -1;

@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "brute_force.h"
+#include "horde_brute_force.h"
 #include "horde.h"
 #include "multiset_sweep.h"
 #include "test_reader.h"

@@ -13,23 +13,26 @@
 
 namespace {
 
-class PrimeTable : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { cross_out_composites(); }
-};
-
-TEST_F(PrimeTable, MatchesAPlainSieve) {
+// Each segment sieved alone, from the last to the first, as queries may reach them.
+TEST(PrimeTable, MatchesAPlainSieve) {
     std::vector<bool> composite(table_limit + 1);
     for (int64_t i = 2; i * i <= table_limit; ++i) {
         if (composite[i]) continue;
         for (int64_t j = i * i; j <= table_limit; j += i) composite[j] = true;
     }
+    for (size_t s = segment_count; s-- > 0;) sieve_segment(s);
     for (int32_t x = 2; x <= table_limit; ++x) {
         ASSERT_EQ(is_prime(x), !composite[x]) << x;
     }
+    for (size_t w = 0; w < table_words; ++w) {
+        for (uint32_t b = 0; b < 64; ++b) {
+            const uint64_t odd = 2 * (64 * uint64_t{w} + b) + 1;
+            ASSERT_EQ((table_word(w) >> b) & 1, odd > 1 && odd <= uint64_t{table_limit} && !composite[odd]) << odd;
+        }
+    }
 }
 
-TEST_F(PrimeTable, MillerRabinAgreesWithTrialDivision) {
+TEST(PrimeTable, MillerRabinAgreesWithTrialDivision) {
     std::vector<uint32_t> numbers;
     auto window = [&](uint64_t from, uint64_t to) {
         for (uint64_t n = from; n <= to; ++n) numbers.push_back(static_cast<uint32_t>(n));
@@ -64,7 +67,7 @@ TEST_F(PrimeTable, MillerRabinAgreesWithTrialDivision) {
     }
 }
 
-TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
+TEST(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
     struct Case {
         int32_t x, want;
     };
@@ -95,7 +98,7 @@ TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
 
 // The walk's bounded search: every prime in the range, none, and ranges that start or end
 // on a prime, in the table, across its edge and above it.
-TEST_F(PrimeTable, LargestPrimeBetweenStaysInTheRange) {
+TEST(PrimeTable, LargestPrimeBetweenStaysInTheRange) {
     std::mt19937 random(17);
     for (int i = 0; i < 3'000; ++i) {
         const uint32_t centre = i % 3 == 0 ? 2 + random() % 1'000 : i % 3 == 1 ? table_limit - 500 + random() % 1'000
