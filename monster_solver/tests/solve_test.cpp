@@ -8,7 +8,7 @@
 #include "horde_brute_force.h"
 #include "horde.h"
 #include "multiset_sweep.h"
-#include "test_reader.h"
+#include "fight_reader.h"
 
 namespace {
 
@@ -150,33 +150,35 @@ TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
     }
 }
 
-TEST(TestReader, YieldsTheTestsInOrderReusingItsArrays) {
+TEST(FightReader, YieldsTheFightsInOrderReusingItsArrays) {
     std::istringstream in("2\n10 2\n5 2\n1 10\n13 1 3 4\n");
-    TestReader tests(in);
-    ::Test test;  // the monster-fight test, not the test fixture
-    ASSERT_TRUE(tests.next(test));
-    EXPECT_EQ(test.H, 10);
-    EXPECT_EQ(test.n, 2);
-    EXPECT_EQ(test.hp, (std::vector<int>{5, 2}));
-    EXPECT_EQ(test.dmg, (std::vector<int>{1, 10}));
-    ASSERT_TRUE(tests.next(test));
-    EXPECT_EQ(test.H, 13);
-    EXPECT_EQ(test.n, 1);
-    EXPECT_EQ(test.hp, std::vector<int>{3});
-    EXPECT_EQ(test.dmg, std::vector<int>{4});
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), std::nullopt);
+    FightReader fights(in);
+    Fight fight;
+    ASSERT_TRUE(fights.read_count());
+    ASSERT_TRUE(fights.next(fight));
+    EXPECT_EQ(fight.H, 10);
+    EXPECT_EQ(fight.n, 2);
+    EXPECT_EQ(fight.hp, (std::vector<int>{5, 2}));
+    EXPECT_EQ(fight.dmg, (std::vector<int>{1, 10}));
+    ASSERT_TRUE(fights.next(fight));
+    EXPECT_EQ(fight.H, 13);
+    EXPECT_EQ(fight.n, 1);
+    EXPECT_EQ(fight.hp, std::vector<int>{3});
+    EXPECT_EQ(fight.dmg, std::vector<int>{4});
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), std::nullopt);
 }
 
-TEST(TestReader, StopsAtTheFirstBadValueAndStaysStopped) {
+TEST(FightReader, StopsAtTheFirstBadValueAndStaysStopped) {
     std::istringstream in("3  12 1 3 4  5 2 1 0 1 1  7 1 1 1");
-    TestReader tests(in);
-    ::Test test;  // the monster-fight test, not the test fixture
-    EXPECT_TRUE(tests.next(test));
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
+    FightReader fights(in);
+    Fight fight;
+    ASSERT_TRUE(fights.read_count());
+    EXPECT_TRUE(fights.next(fight));
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), "test 2: expected hp_2 >= 1, found 0");
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), "test 2: expected hp_2 >= 1, found 0");
 }
 
 }  // namespace
