@@ -3,12 +3,12 @@
 // table of named words, bytes >= 0x80 and a word of several MB among them.
 #include "letter_pair.h"
 
-#include <algorithm>
+#include <cstring>
 
 std::string s;
 
 bool go(char c) {
-    return std::find(s.begin(), s.end(), c) != s.end();
+    return std::memchr(s.data(), c, s.size()) != nullptr;
 }
 
 std::string_view classify_word(std::istream& in) {
