@@ -12,7 +12,7 @@
 
 namespace {
 
-// Arithmetic modulo an odd n < 2^31 in Montgomery form, where x stands for x * 2^32 mod n:
+// Arithmetic modulo an odd n in Montgomery form, where x stands for x * 2^32 mod n:
 // products reduce by two multiplications instead of a division.
 class Montgomery {
 public:
@@ -30,8 +30,8 @@ public:
     uint32_t multiply(uint32_t a, uint32_t b) const { return reduce(uint64_t{a} * b); }
 
     uint32_t twice(uint32_t a) const {
-        const uint32_t t = a * 2;  // a < n < 2^31
-        return t >= n_ ? t - n_ : t;
+        const uint64_t t = uint64_t{a} * 2;
+        return static_cast<uint32_t>(t >= n_ ? t - n_ : t);
     }
 
     // a^exponent and b^exponent, the two chains of products interleaved so that they

@@ -46,6 +46,10 @@ int32_t largest_prime_between(int32_t low, int32_t high);
 // For table_limit < low: the same, above the table (primality.cpp).
 int32_t largest_prime_above_table(int32_t low, int32_t high);
 
+// Ranges with l >= 1 whose answer is at most this many square roots of r are searched from
+// the top of the table downwards; wider ones (and l <= 0) take the quotient walk.
+inline constexpr int64_t narrow_roots = 4;
+
 // The answer to one query: the largest prime p <= r with (r / p - 1) * p >= l, that is,
 // with two multiples in [l, r]; -1 when there is none. For l <= 0 it is the largest
 // prime not above r. Defined for every 32-bit l and r.

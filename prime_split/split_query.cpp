@@ -1,17 +1,8 @@
-// One prime-split query. With l >= 1 the answer is at most min(r - l, r / 2); when that
-// bound is below 2 sqrt(r) the primes are tried from it downwards, and the first whose
-// second-largest multiple not above r, (r / p - 1) * p, reaches l is the answer: O(r - l)
-// table bits at most, nothing at all for l = r. Other ranges take two phases. The quotient
-// walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
-// which has at least i multiples up to r, and stops at the first p whose second-largest
-// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that, and
-// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan
-// then tries the primes j <= sqrt(r) above the walk's prime from the top, until one
-// qualifies. Squares and products are formed in 64 bits, so every 32-bit r works. Cost:
-// O(sqrt r) divisions at most, plus a prime search only at steps that can still succeed,
-// over the numbers that could; about a microsecond on the slowest queries near 2^31.
-// Verified against a brute force on every 0 <= l <= r <= 300 and on narrow and middle
-// ranges near 2^31, and against the method as first written on wide ranges and l <= 0.
+// One prime-split query: ranges up to four square roots of r wide by a downward scan of
+// the table's primes, wider ones (and l <= 0) by a walk over the quotients r / i and a scan
+// below the square root (docs/prime-split.md). O(sqrt r) divisions at most; well under a
+// microsecond on the slowest kinds near 2^31. Verified against a plain search on every
+// 0 <= l <= r <= 300, around every switch between the paths, and near 2^31.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -66,12 +57,6 @@ static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, i
     }
     return top >= 2 && floor < 2 && qualifies(2) ? 2 : -1;
 }
-
-// Two multiples of p in [l, r] with l >= 1 are at least p apart and the larger is at least
-// 2p, so p <= min(r - l, r / 2); and every prime p <= (r - l + 1) / 2 has two multiples in
-// a range that long. A range whose bound is below this many square roots of r is searched
-// from that bound down, which meets a qualifying prime within the primes above half of it.
-constexpr int64_t narrow_roots = 4;
 
 int32_t largest_split_prime(int32_t l, int32_t r) {
     if (r <= 0) return -1;

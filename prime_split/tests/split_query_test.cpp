@@ -165,10 +165,40 @@ TEST(SplitQuery, RangesAtAndAboveTheNarrowLimit) {
     for (int64_t r : {int64_t{301}, int64_t{10'007}, int64_t{table_limit}, int64_t{1'000'000'007}, int64_t{INT_MAX}}) {
         int64_t root = 0;
         while ((root + 1) * (root + 1) <= r) ++root;
-        for (int64_t width = 2 * root - 3; width <= 2 * root + 3; ++width) {
-            ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
-                      split_prime_by_search(r - width, r))
-                << "l = " << r - width << ", r = " << r;
+        for (int64_t roots : {int64_t{2}, narrow_roots, 2 * narrow_roots}) {
+            for (int64_t width = roots * root - 3; width <= roots * root + 3; ++width) {
+                ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
+                          split_prime_by_search(r - width, r))
+                    << "l = " << r - width << ", r = " << r;
+            }
+        }
+    }
+    // Just past the narrow limit and across it, near 2^31, where the walk's steps find no
+    // prime for a long way.
+    for (int i = 0; i < 40; ++i) {
+        const int64_t r = INT_MAX - random() % 1'000'000;
+        int64_t root = 0;
+        while ((root + 1) * (root + 1) <= r) ++root;
+        const int64_t width = (i % 2 == 0 ? 2 : narrow_roots) * root + static_cast<int64_t>(random() % 2'000) - 1'000;
+        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)), split_prime_by_search(r - width, r))
+            << "l = " << r - width << ", r = " << r;
+    }
+}
+
+// Searches that must cross a wide prime gap above the table: r at its end with l <= 0, and
+// l just above its lower prime p with r = 2 (q - 1), so that the walk's second step
+// searches the whole gap.
+TEST(SplitQuery, QueriesAcrossWidePrimeGaps) {
+    const std::pair<int64_t, int64_t> gaps[] = {
+        {20'831'323, 20'831'533}, {1'071'162'193, 1'071'162'403}, {1'453'168'141, 1'453'168'433},
+        {2'114'305'601, 2'114'305'891}, {2'145'295'703, 2'145'295'907},
+    };
+    for (auto [p, q] : gaps) {
+        EXPECT_EQ(largest_split_prime(0, static_cast<int32_t>(q - 1)), p) << q;
+        EXPECT_EQ(largest_split_prime(-7, static_cast<int32_t>(q - 1)), p) << q;
+        if (2 * (q - 1) <= INT_MAX) {
+            const auto l = static_cast<int32_t>(p + 1), r = static_cast<int32_t>(2 * (q - 1));
+            EXPECT_EQ(largest_split_prime(l, r), plain_method(l, r)) << "l = " << l << ", r = " << r;
         }
     }
 }
