@@ -245,6 +245,8 @@ int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std
 int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
     if (n <= 0) return -1;
     const uint32_t count = static_cast<uint32_t>(n);
+    // One hero is a group of one: hp * dmg reaches H, or nothing does.
+    if (count == 1) return int64_t{hp[0]} * dmg[0] >= H ? 1 : -1;
     if (count <= small_limit) return solve_small(H, count, hp, dmg);
     int hp_max = 0, dmg_max = 0;
     for (uint32_t i = 0; i < count; ++i) {

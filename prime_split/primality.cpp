@@ -34,27 +34,17 @@ public:
         return static_cast<uint32_t>(t >= n_ ? t - n_ : t);
     }
 
-    // a^exponent and b^exponent, the two chains of products interleaved so that they
+    // Each base to the same exponent, the chains of products interleaved so that they
     // overlap in the processor.
-    std::array<uint32_t, 2> powers(uint32_t a, uint32_t b, uint32_t exponent) const {
-        uint32_t x = one_, y = one_;
+    template <size_t count>
+    std::array<uint32_t, count> powers(std::array<uint32_t, count> bases, uint32_t exponent) const {
+        std::array<uint32_t, count> result;
+        result.fill(one_);
         for (; exponent; exponent >>= 1) {
             if (exponent & 1) {
-                x = multiply(x, a);
-                y = multiply(y, b);
+                for (size_t i = 0; i < count; ++i) result[i] = multiply(result[i], bases[i]);
             }
-            a = multiply(a, a);
-            b = multiply(b, b);
-        }
-        return {x, y};
-    }
-
-    // 2^exponent, from the highest bit down: a squaring per bit and a doubling per 1 bit.
-    uint32_t power_of_two(uint32_t exponent) const {
-        uint32_t result = one_;
-        for (int bit = static_cast<int>(std::bit_width(exponent)) - 1; bit >= 0; --bit) {
-            result = multiply(result, result);
-            if ((exponent >> bit) & 1) result = twice(result);
+            for (size_t i = 0; i < count; ++i) bases[i] = multiply(bases[i], bases[i]);
         }
         return result;
     }
@@ -89,7 +79,7 @@ bool passes_strong_test(const Montgomery& mod, uint32_t x, int s) {
 bool passes_bases_7_and_61(uint32_t n) {
     const Montgomery mod(n);
     const int s = std::countr_zero(n - 1);
-    const auto [x7, x61] = mod.powers(mod.from(7), mod.from(61), (n - 1) >> s);
+    const auto [x7, x61] = mod.powers<2>({mod.from(7), mod.from(61)}, (n - 1) >> s);
     return passes_strong_test(mod, x7, s) && passes_strong_test(mod, x61, s);
 }
 
@@ -165,6 +155,16 @@ uint32_t mod_prime(uint32_t x, const SmallPrime& sp) {
     return mod_small(mod_small(x >> 16, sp) * sp.shift + (x & 0xffff), sp);
 }
 
+// For an odd n > 257^2: the strong tests to bases 2, 7 and 61.
+bool passes_three_bases(uint32_t n) {
+    // The three bases at once: a number that comes this far is often a prime, and then the
+    // three chains cost about as much as one.
+    const Montgomery mod(n);
+    const int s = std::countr_zero(n - 1);
+    const auto [x2, x7, x61] = mod.powers<3>({mod.twice(mod.one()), mod.from(7), mod.from(61)}, (n - 1) >> s);
+    return passes_strong_test(mod, x2, s) && passes_strong_test(mod, x7, s) && passes_strong_test(mod, x61, s);
+}
+
 }  // namespace
 
 bool is_prime_u32(uint32_t n) {
@@ -172,14 +172,11 @@ bool is_prime_u32(uint32_t n) {
     for (const SmallPrime& d : small_primes) {
         if (n * d.inverse <= d.limit) return n == d.p;
     }
-    if (n < 257 * 257) return n > 1;
-    const Montgomery mod(n);
-    const int s = std::countr_zero(n - 1);
-    return passes_strong_test(mod, mod.power_of_two((n - 1) >> s), s) && passes_bases_7_and_61(n);
+    return n < 257 * 257 ? n > 1 : passes_three_bases(n);
 }
 
 // Whether odd n has no prime factor from 67 to 251 (the smaller ones are sieved out).
-bool no_larger_small_factor(uint32_t n) {
+static bool no_larger_small_factor(uint32_t n) {
     for (size_t i = sieved_primes; i < small_primes.size(); ++i) {
         if (n * small_primes[i].inverse <= small_primes[i].limit) return false;
     }
@@ -227,7 +224,7 @@ int32_t largest_prime_above_table(int32_t low, int32_t high) {
             if (!no_larger_small_factor(n)) continue;
             if (first) {
                 first = false;
-                if (is_prime_u32(n)) return static_cast<int32_t>(n);
+                if (passes_three_bases(n)) return static_cast<int32_t>(n);
                 continue;
             }
             batch[filled++] = n;
