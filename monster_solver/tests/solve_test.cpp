@@ -106,13 +106,16 @@ TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
 }
 
 // Many tiny tests, the shape of a file of 200,000 tests of one or two heroes, and sizes on
-// both sides of the one-word pool's limit (64 heroes) and of the comparison sort's (256
-// keys); values from crowded to the 32-bit limits, H from "one hero suffices" to "nobody can".
+// both sides of the insertion sort's limit (16 keys), the one-word pool's (64 heroes) and
+// where the radix sort's digits widen (128, 256, 1024 keys); values from crowded to the
+// 32-bit limits, H from "one hero suffices" to "nobody can".
 TEST(Solve, MatchesTheMultisetSweepOnManyTinyTests) {
     std::mt19937 engine(20261217);
     std::vector<int> sizes;
     for (int n = 1; n <= 70; ++n) sizes.push_back(n);
-    for (int n = 252; n <= 260; ++n) sizes.push_back(n);
+    for (int first : {126, 252, 1020}) {
+        for (int n = first; n <= first + 8; ++n) sizes.push_back(n);
+    }
     for (int round = 0; round < 30; ++round) {
         for (int n : sizes) {
             const unsigned cap = n <= 70 ? 1u << 30 : 1u << 20;  // keeps the dmg total in 32 bits
