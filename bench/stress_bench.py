@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """tools/stress with --jobs 2 beside --jobs 1 on the same seeds, measured side by side in
-one run (target: --jobs 2 at least 1.7x faster on a machine with two free cores).
+one run (target: --jobs 2 at least 1.8x faster on a machine with two free cores).
 
 Each run stress-tests a right solution, so every test runs to the end: bichrome_grid
 against bichrome_brute on closest-pair instances, and primesplit against itself on
-prime-split queries (each test there costs a table of primes per run). Prints a markdown
-table of medians; the whole-process time includes Python's start and the validators.
+prime-split queries (each run sieves only the parts of its prime table that it reaches).
+Prints a markdown table of medians; the whole-process time includes Python's start and
+the validators.
 """
 import os
 import sys
