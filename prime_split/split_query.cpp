@@ -1,8 +1,8 @@
 // One prime-split query: ranges up to four square roots of r wide by a downward scan of
 // the table's primes, wider ones (and l <= 0) by a walk over the quotients r / i and a scan
-// below the square root (docs/prime-split.md). O(sqrt r) divisions at most; well under a
-// microsecond on the slowest kinds near 2^31. Verified against a plain search on every
-// 0 <= l <= r <= 300, around every switch between the paths, and near 2^31.
+// below the square root (docs/prime-split.md). O(sqrt r) divisions at most; up to about
+// 3 µs near 2^31 when a search must cross a wide prime gap. Verified against a plain
+// search on every 0 <= l <= r <= 300, around every switch between the paths, near 2^31.
 #include <algorithm>
 #include <bit>
 #include <cmath>
