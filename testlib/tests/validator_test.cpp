@@ -241,11 +241,29 @@ TEST(Validator, LinesAndPatterns) {
         {"[a-z]*z", "z", false},        {"[^0-9]+", "ab", true},         {"[^0-9]+", "a1", false},
         {"a|bc", "bc", true},           {"a|bc", "abc", false},          {"x?y", "y", true},
         {"[0-9]{2,3}", "1234", false},  {"[0-9]{2,3}", "12", true},      {"[-a]+", "-a-", true},
+        {"*", "*", true},               {"+a", "+a", true},              {"a**", "aa*", true},
+        {"[]]", "]", false},            {"{2}", "{2}", true},            {"a{2}{3}", "aa{3}", true},
+        {"a{2,}", "aa", true},          {"a{2,}", "aaa", false},         {"a{3a}", "aaa", true},
+        {"a{0x3}", "", true},           {"a{-1,3}", "aaa", true},        {"a{-1,3}", "", true},
+        {"{1,1000000001}", "{1,1000000001}", true},                       {"a\\", "a\\", false},
         {"[a-]+", "a-", true},          {".", "x", false},               {"\\[x", "[x", true},
     };
-    for (const auto& m : matches) EXPECT_EQ(pattern(m.pattern).matches(m.text), m.matches) << m.pattern << " on " << m.text;
-    EXPECT_EQ(outcome("", [] { pattern("[a-"); }).rfind("pattern: Illegal pattern (or part) \"", 0), 0u);
-    EXPECT_EQ(outcome("", [] { pattern("(a)b"); }).rfind("pattern: Illegal pattern (or part) \"", 0), 0u);
+    for (const auto& m : matches) {
+        bool matched = false;
+        EXPECT_EQ(outcome("", [&] { matched = pattern(m.pattern).matches(m.text); }), "") << m.pattern;
+        EXPECT_EQ(matched, m.matches) << m.pattern << " on " << m.text;
+    }
+    // Illegal patterns, and the part that testlib names: a group followed by more is
+    // named without what comes before its '(' and the '(' itself.
+    const struct {
+        std::string pattern, part;
+    } illegal[] = {{"[a-", "[a-"},     {"(a)b", "a)b"}, {"(ab|cd)e?", "ab|cd)e?"}, {"a(b)c", "b)c"},
+                   {"a|", ""},         {"", ""},        {"()", ""},                {"[a-\xfe]", "[a-\xfe]"},
+                   {"a{3,2}", "a{3,2}"}, {"a{,2}", "a{,2}"}, {"a{1,2,3}", "a{1,2,3}"}, {"a{x}", "a{x}"}};
+    for (const auto& i : illegal) {
+        EXPECT_EQ(outcome("", [&] { pattern(i.pattern).matches("a"); }), "pattern: Illegal pattern (or part) \"" + i.part + "\"")
+            << i.pattern;
+    }
 }
 
 TEST(Validator, EnsureQuitAndPositions) {
