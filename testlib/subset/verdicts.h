@@ -8,7 +8,8 @@
 
 #include "messages.h"
 
-enum TResult { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
+// A fixed underlying type: _pc(k) results beyond _partially are values of it.
+enum TResult : int { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
 #define _pc(exitCode) (TResult(_partially + (exitCode)))
 
 // What a stream holds: the test input, the contestant's output, the jury answer.
