@@ -1,10 +1,9 @@
-// testlib 0.9.41's token and line patterns ("[a-z]{1,10}", "k=([ab]|c{2})"), parsed and
-// matched as testlib does: spaces dropped unless escaped; alternatives at the top level;
-// a whole pattern in parentheses is a group, any other '(' a literal byte (so a group
-// followed by more fails, naming the rest of the pattern); an atom is one byte or a set
-// [...], with ?, *, + or {n}, {n,m} (numbers read by sscanf; any other stray character is
-// a literal); each atom takes as many bytes as it can, without backtracking. Parsing is
-// O(length^2) at worst; matching O(atoms + text length) per alternative.
+// testlib 0.9.41's token and line patterns ("[a-z]{1,10}", "k=([ab]|c{2})") as testlib
+// parses and matches them: spaces dropped unless escaped; alternatives at the top level; a
+// whole pattern in parentheses is a group, any other '(' a literal byte; an atom is a byte
+// or a set [...] with ?, *, +, {n} or {n,m} (numbers read by sscanf), taking as many bytes
+// as it can, without backtracking. Parsing O(length^2) at worst, matching O(text length)
+// per alternative.
 #ifndef TESTLIB_SUBSET_PATTERN_H
 #define TESTLIB_SUBSET_PATTERN_H
 

@@ -2,6 +2,7 @@
 // the program's mode, the end-of-run checks, the test case, the checker's report file, and
 // the names and features a validator's overview log reports. Recording a named read is
 // O(1) when a read repeats the last name, else O(log names).
+// Verified through the validator and checker tests.
 #ifndef TESTLIB_SUBSET_RUN_H
 #define TESTLIB_SUBSET_RUN_H
 

@@ -1,6 +1,7 @@
 // The validator's registration and its end: registerValidation with testlib 0.9.41's
 // arguments, validator.testset()/group(), test cases, features, and the overview log of
 // named reads and features that the end of a successful run writes.
+// Verified by testlib/tests/validator_test.cpp and the probe validator's cases.
 #ifndef TESTLIB_SUBSET_VALIDATOR_H
 #define TESTLIB_SUBSET_VALIDATOR_H
 

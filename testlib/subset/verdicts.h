@@ -1,6 +1,7 @@
 // testlib 0.9.41's verdicts and how a run reports one: the prefix on standard error, the
 // exit status, the colour on a terminal, and the report file of a checker (the message
 // alone, or the XML form of -appes). O(message length).
+// Verified end to end by the probe checker (testlib/tests/reference_runs/).
 #ifndef TESTLIB_SUBSET_VERDICTS_H
 #define TESTLIB_SUBSET_VERDICTS_H
 
@@ -49,15 +50,10 @@ inline Verdict verdict_of(TResult result) {
     return {false, "", "", 3, "", ""};
 }
 
-inline const std::string& escape_sequence_end() {
-    static const std::string reset = "\033[0m";
-    return reset;
-}
-
 // What standard error gets: prefix, message and a line end, with testlib's colour escapes
 // on a terminal; with a report file only a line end and a pointer to the file.
 inline std::string error_report(const Verdict& verdict, const std::string& message, bool to_file, bool terminal) {
-    const std::string reset = terminal ? escape_sequence_end() : "";
+    const std::string reset = terminal ? "\033[0m" : "";
     if (to_file) return "\n" + reset + "See file to check exit message\n";
     if (!terminal) return verdict.prefix + message + "\n";
     return "\033[" + std::string(verdict.colour) + "m" + verdict.prefix + reset + reset + message + reset + "\n" + reset;
