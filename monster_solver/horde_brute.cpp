@@ -3,11 +3,12 @@
 // horde_solver does; exponential in n, so it answers small tests and tests with small answers.
 #include <iostream>
 #include <new>
+#include <span>
 
 #include "answer_writer.h"
 #include "command_line.h"
+#include "fight_reader.h"
 #include "horde_groups.h"
-#include "test_reader.h"
 
 namespace {
 
@@ -32,12 +33,18 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
-        TestReader tests(std::cin);
+        FightReader fights(std::cin);
         AnswerWriter answers(std::cout);
-        Test test;
-        while (tests.next(test)) answers.put(smallest_group_by_size(test.H, test.hp, test.dmg));
+        Fight fight;
+        if (fights.read_count()) {
+            while (fights.next(fight)) {
+                const size_t n = static_cast<size_t>(fight.n);  // the vectors may hold more
+                const std::span hp = std::span(fight.hp).first(n), dmg = std::span(fight.dmg).first(n);
+                answers.put(smallest_group_by_size(fight.H, hp, dmg));
+            }
+        }
         if (!answers.flush()) return fail(help.name, "cannot write the answers");
-        if (tests.error()) return fail(help.name, *tests.error());
+        if (fights.error()) return fail(help.name, *fights.error());
     } catch (const std::bad_alloc&) {
         return fail(help.name, "out of memory");
     }

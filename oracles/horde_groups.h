@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Whether the heroes at `members` beat the monster; 64-bit products, no overflow for
 // 32-bit values and a 32-bit damage total.
-inline bool group_reaches(int64_t H, const std::vector<int>& hp, const std::vector<int>& dmg,
+inline bool group_reaches(int64_t H, std::span<const int> hp, std::span<const int> dmg,
                           const std::vector<size_t>& members) {
     int64_t weakest = INT64_MAX, total = 0;
     for (size_t i : members) {
@@ -31,8 +32,8 @@ inline bool next_group(std::vector<size_t>& members, size_t n) {
     return true;
 }
 
-// The smallest group size that beats H, or -1; reads the first hp.size() heroes.
-inline int smallest_group_by_size(int64_t H, const std::vector<int>& hp, const std::vector<int>& dmg) {
+// The smallest group size that beats H, or -1, among the heroes (hp[i], dmg[i]).
+inline int smallest_group_by_size(int64_t H, std::span<const int> hp, std::span<const int> dmg) {
     const size_t n = hp.size();
     for (size_t size = 1; size <= n; ++size) {
         std::vector<size_t> members(size);
