@@ -32,11 +32,14 @@ class SourcesTest(unittest.TestCase):
 
     def test_the_builds_programs(self):
         taxi = sources.SourceMap(BUILD).program("bichrome_taxi")
+        # main.cpp first, then the libraries it links: the closest-pair tool's and the shared
+        # reading code (the list grows as the libraries do).
         names = [s.path.name for s in taxi.sources]
-        self.assertEqual((names[0], sorted(names[1:])),
-                         ("main.cpp", sorted(["reader.cpp", "exhaustive.cpp", "grid_solver.cpp", "driver.cpp",
-                                              "sampling.cpp", "generators.cpp", "strict_tokens.cpp",
-                                              "command_line.cpp"])))
+        self.assertEqual(names[0], "main.cpp")
+        self.assertTrue({"reader.cpp", "exhaustive.cpp", "grid_solver.cpp", "driver.cpp", "sampling.cpp",
+                         "generators.cpp", "strict_tokens.cpp", "command_line.cpp"} <= set(names[1:]), names)
+        self.assertEqual({s.path.parent.name for s in taxi.sources}, {"closest_pair", "common"})
+        self.assertEqual(len(set(names)), len(names), names)
         self.assertEqual(taxi.sources[0].defines, ('BICHROME_MODE="slow_manhattan"', 'BICHROME_PROGRAM="bichrome_taxi"'))
         self.assertTrue({"bichrome.h", "command_line.h", "strict_tokens.h", "blank.h"} <= {h.name for h in taxi.headers})
         main = sources.flat_files(taxi)["main.cpp"].decode()
