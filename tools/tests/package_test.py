@@ -16,10 +16,11 @@ ROOT = Path(__file__).resolve().parents[2]
 PACKAGE = ROOT / "tools" / "package"
 
 # The programs are shell scripts of the bin folder, quick to start. The generator prints
-# its arguments; "fail" makes it fail, "silent" print nothing.
+# its arguments; "fail" makes it fail, "silent" print nothing, "hang" never end.
 GEN = """#!/bin/sh
 [ "$1" = fail ] && { echo "generator gave up" >&2; exit 1; }
 [ "$1" = silent ] && exit 0
+[ "$1" = hang ] && exec sleep 60
 echo "$@"
 """
 # Valid: some words, none of them "bad".
@@ -119,6 +120,13 @@ class PackageBuildTest(unittest.TestCase):
         # So does a validator: every test is checked again.
         self.program("val", VALIDATE + "# changed\n")
         self.assertIn("(3 made, 0 unchanged)", self.build().stdout)
+        # And a main solution: every answer is made again.
+        self.program("sol", SOLVE + "# changed\n")
+        self.assertIn("(3 made, 0 unchanged)", self.build().stdout)
+        # A hand-made file that changes is checked and answered again.
+        (self.folder / "hand.in").write_text("x y\n")
+        self.assertIn("(1 made, 2 unchanged)", self.build().stdout)
+        self.assertEqual((self.built / "tests" / "01.a").read_text(), "2\n")
 
     def test_plans_that_cannot_be_built(self):
         cases = [
@@ -130,14 +138,20 @@ class PackageBuildTest(unittest.TestCase):
             (["a", "b", "a"], 1, "package: p: test 4 (gen a) has the same input as test 2 (gen a)"),
             (["x y z"], 1, "package: p: test 2 (gen 'x y z') has the same input as test 1 (hand.in)"),
             (["fail", "crash"], 1, "package: p: test 2 (gen fail): the generator fails"),
+            (["a", "hang"], 1, "package: p: test 3 (gen hang): the generator fails (no end within 1 s)"),
         ]
+        # A set built before stays as it was after every failed build.
+        self.define("a b")
+        self.assertEqual(self.build().returncode, 0)
+        before = self.snapshot()
         for gens, status, message in cases:
             with self.subTest(plan=gens):
                 self.define(*[f"'{g}'" if " " in g else g for g in gens])
-                done = self.build()
+                done = self.build("--timeout", "1")
                 self.assertEqual(done.returncode, status)
                 self.assertTrue(done.stderr.startswith(message), done.stderr)
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertEqual(self.snapshot(), before)
 
     def test_missing_programs_and_bad_definitions(self):
         self.define("a")
@@ -151,6 +165,15 @@ class PackageBuildTest(unittest.TestCase):
         done = self.build()
         self.assertEqual((done.returncode, done.stderr.strip()),
                          (2, f"package: p: test 2 (nope.cpp a): no file nope.cpp in {self.folder}"))
+        # A generator of the problem's folder that does not compile (testlib's folder, on its
+        # include path, comes from the build's list of program sources).
+        (self.folder / "nope.cpp").write_text("int main() { return x; }\n")
+        (self.top / "BUILD" / "program-sources.json").write_text(
+            json.dumps({"testlib_include_dir": str(ROOT / "testlib"), "programs": {}}))
+        done = self.build()
+        self.assertEqual(done.returncode, 2)
+        self.assertRegex(done.stderr.strip(), r"^package: p: test 2 \(nope.cpp a\): nope.cpp does not compile: "
+                                              r".*nope.cpp:1:.*error: .x. was not declared")
         (self.folder / "problem.toml").write_text(text.replace("time_limit = 1.0", "time_limit = 0"))
         done = self.build()
         self.assertEqual(done.returncode, 2)
