@@ -82,9 +82,18 @@ def build(problem, opts):
     folder = packages / problem.name
     write(problem, tests, cache, folder)
     made = sum(t.made for t in tests)
-    print(f"{problem.name}: {len(tests)} tests in {folder} ({made} made, {len(tests) - made} unchanged), "
+    print(f"{problem.name}: {len(tests)} tests in {_shown(folder)} ({made} made, {len(tests) - made} unchanged), "
           f"{time.monotonic() - started:.1f} s")
     return folder, tests, progs
+
+
+def _shown(path):
+    """A folder as the summary names it: from the working folder when it lies inside."""
+    path = Path(path).resolve()
+    try:
+        return str(path.relative_to(Path.cwd().resolve()))
+    except ValueError:
+        return str(path)
 
 
 def main(argv):
