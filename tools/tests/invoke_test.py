@@ -21,7 +21,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from toolkit import runner, sandbox, testsets, verdicts  # noqa: E402
+from toolkit import difference, sandbox, testsets, verdicts  # noqa: E402
 
 INVOKE = os.path.join(ROOT, "tools", "invoke")
 BIN = os.path.abspath(os.environ.get("BICHROME_BIN", os.path.join(ROOT, "BUILD", "bin")))
@@ -389,13 +389,13 @@ class RulesTest(unittest.TestCase):
         ]
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        for got, expected, difference in cases:
+        for got, expected, found in cases:
             with self.subTest(got=got, expected=expected):
                 paths = [os.path.join(folder, name) for name in ("out", "ans")]
                 for path, text in zip(paths, (got, expected)):
                     with open(path, "w") as f:
                         f.write(text)
-                self.assertEqual(runner.first_difference(*paths), difference)
+                self.assertEqual(difference.first_difference(*paths), found)
 
     def test_test_folders(self):
         folder = tempfile.mkdtemp()

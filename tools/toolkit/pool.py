@@ -10,6 +10,8 @@ import subprocess
 import sys
 import time
 
+from . import processes
+
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOOT = f"import sys; sys.path.insert(0, {TOOLS!r}); from toolkit.runner import serve; serve()"
 
@@ -25,6 +27,7 @@ class PoolError(Exception):
 class Pool:
     def __init__(self, jobs, isolation, launcher, folder):
         self.workers = []
+        user_processes = processes.of_user(os.getuid())   # seen from here, not from a sandbox
         for k in range(jobs):
             argv = (isolation.bwrap or []) + [sys.executable, "-c", BOOT]
             # A worker ends its run and itself when the tool dies (bubblewrap sees to it
@@ -32,7 +35,8 @@ class Pool:
             worker = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                       preexec_fn=None if isolation.bwrap else _die_with_parent)
             config = {"launcher": launcher, "cgroups": [r.as_dict() for r in isolation.cgroups],
-                      "folder": os.path.join(folder, f"worker{k}"), "pid1": bool(isolation.bwrap)}
+                      "folder": os.path.join(folder, f"worker{k}"), "pid1": bool(isolation.bwrap),
+                      "user_processes": user_processes}
             self.workers.append(worker)
             self._send(worker, config)
         self.peak = 0
