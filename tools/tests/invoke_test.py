@@ -115,8 +115,6 @@ class InvokeTest(unittest.TestCase):
         self.assertEqual(runs[("signal", 1)]["signal"], "SIGSEGV")
         self.assertEqual(runs[("noread", 2)]["diff"], {"line": 1, "expected": ["4"], "got": ["0"]})
         self.assertEqual(self.tool.survivors(), [])
-        # The tool keeps a bounded part of what the solutions write.
-        self.assertLess(max(data["tool"]["peak_memory"], data["tool"]["worker_peak_memory"]), 64 * MIB)
         return data
 
     def test_adversaries(self):
@@ -128,6 +126,15 @@ class InvokeTest(unittest.TestCase):
         data = self.check_adversaries("--no-bwrap", "--no-cgroup")
         self.assertIn("memory from rusage", data["isolation"])
         self.assertLess(runs_of(data)[("sum", 1)]["memory"], 16 * MIB)   # not the worker's own
+
+    def test_memory_of_the_tool_stays_bounded(self):
+        # 48 MiB of output go through the tool, which keeps none of it in memory.
+        done, data = self.tool.run("--tests", SUM_TESTS, "--output-limit", "48", "invoke_adversary flood",
+                                   "--wall-limit", "10")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual([r["verdict"] for r in data["runs"]], ["OL", "OL"])
+        self.assertGreater(data["runs"][0]["output_size"], 48 * MIB)
+        self.assertLess(max(data["tool"]["peak_memory"], data["tool"]["worker_peak_memory"]), 40 * MIB)
 
     def test_bad_jury_answer_is_fail(self):
         done, data = self.tool.run("--tests", os.path.join(PROBLEMS, "sum", "bad"), "invoke_adversary sum")

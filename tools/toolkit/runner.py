@@ -19,7 +19,7 @@ from . import cgroups, difference, processes, sandbox, verdicts
 
 TICK = 0.05            # seconds between two looks at a running program's CPU time and memory
 KEEP_STDERR = 4096     # bytes of a program's standard error kept for the report
-CHECKER_LIMITS = sandbox.Limits.of(cpu=30, memory_mib=1024, wall=60, output_mib=16, processes=64)
+CHECKER_LIMITS = sandbox.Limits.of(cpu=30, memory_mib=1 << 20, wall=60, output_mib=16, processes=64)
 
 
 class Worker:
@@ -42,17 +42,20 @@ class Worker:
 
     # ---- one run -----------------------------------------------------------------------
 
-    def run(self, argv, stdin_path, limits, output_path, use_cgroups=True):
+    def run(self, argv, stdin_path, limits, output_path, trusted=False):
         """Runs `argv` on `stdin_path` under `limits`; standard output goes to
-        `output_path`. A dict of what happened (see verdicts.before_check for its use)."""
+        `output_path`. A dict of what happened (see verdicts.before_check for its use).
+        A `trusted` program (the checker) starts straight, without the launcher and its
+        cgroups and rlimits: only its time and output are bounded, and its memory is not
+        measured."""
         self.count += 1
         cwd = os.path.join(self.folder, "cwd")
         _empty(cwd)
-        groups = cgroups.RunCgroups(self.roots if use_cgroups else [],
+        groups = cgroups.RunCgroups([] if trusted else self.roots,
                                     f"{os.path.basename(self.folder)}-run{self.count}", limits)
         # Without a memory cgroup the peak memory comes from rusage, which needs the launcher
         # to stay as the program's parent (see limited_exec.cpp).
-        supervise = not groups.measures_memory
+        supervise = not groups.measures_memory and not trusted
         nproc = None if groups.limits_processes or self.nproc_base is None else self.nproc_base + limits.processes
         largv = [self.launcher, *limits.launcher_args(nproc), "--dir", cwd] + (["--supervise"] if supervise else [])
         for procs in groups.procs_files():
@@ -68,18 +71,21 @@ class Worker:
         r_out, w_out = os.pipe()
         r_err, w_err = os.pipe()
         r_rep, w_rep = os.pipe()
-        os.set_inheritable(w_rep, True)
-        largv += ["--report-fd", str(w_rep), "--", *argv]
+        if trusted:
+            largv = argv
+        else:
+            os.set_inheritable(w_rep, True)
+            largv += ["--report-fd", str(w_rep), "--", *argv]
         try:
             started = time.monotonic()
-            launcher = os.posix_spawn(self.launcher, largv, os.environ, file_actions=[
+            launcher = os.posix_spawn(largv[0], largv, os.environ, file_actions=[
                 (os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, w_out, 1), (os.POSIX_SPAWN_DUP2, w_err, 2)],
-                setsigdef=(signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT), setsigmask=())
+                setsigdef=(signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT), setsigmask=(), setsid=trusted)
         except OSError as e:
             for fd in (r_out, w_out, r_err, w_err, r_rep, w_rep, stdin):
                 os.close(fd)
             groups.remove()
-            result["launch_error"] = f"cannot start {self.launcher}: {e.strerror}"
+            result["launch_error"] = f"cannot start {largv[0]}: {e.strerror}"
             return result
         for fd in (w_out, w_err, w_rep, stdin):
             os.close(fd)
@@ -199,7 +205,7 @@ class Worker:
         if verdict is None and request.get("checker"):
             checker_argv = request["checker"] + [request["input"], output, request["answer"]]
             check = self.run(checker_argv, os.devnull, CHECKER_LIMITS, os.path.join(self.folder, "checker"),
-                             use_cgroups=False)
+                             trusted=True)
             verdict, reason = verdicts.from_checker(check)
         elif verdict is None:
             verdict, reason = "OK", ""
