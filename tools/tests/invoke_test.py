@@ -21,7 +21,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from toolkit import difference, sandbox, testsets, verdicts  # noqa: E402
+from toolkit import difference, judging, sandbox, testsets  # noqa: E402
 
 INVOKE = os.path.join(ROOT, "tools", "invoke")
 BIN = os.path.abspath(os.environ.get("BICHROME_BIN", os.path.join(ROOT, "BUILD", "bin")))
@@ -321,7 +321,7 @@ class RulesTest(unittest.TestCase):
         ]
         for change, expected in cases:
             with self.subTest(change=change):
-                self.assertEqual(verdicts.before_check({**clean, **change}, self.LIMITS), expected)
+                self.assertEqual(judging.before_check({**clean, **change}, self.LIMITS), expected)
 
     def test_verdict_of_a_checker(self):
         clean = {"exit": 0, "signal": None, "killed": None}
@@ -330,7 +330,7 @@ class RulesTest(unittest.TestCase):
                  ({"launch_error": "x"}, "FAIL")]
         for change, expected in cases:
             with self.subTest(change=change):
-                self.assertEqual(verdicts.from_checker({**clean, **change})[0], expected)
+                self.assertEqual(judging.from_checker({**clean, **change})[0], expected)
 
     def test_tags(self):
         cases = [
@@ -348,7 +348,7 @@ class RulesTest(unittest.TestCase):
         ]
         for tag, of_test, expected in cases:
             with self.subTest(tag=tag, verdicts=of_test):
-                self.assertEqual(verdicts.tag_breaks(tag, of_test), expected)
+                self.assertEqual(judging.tag_breaks(tag, of_test), expected)
 
     def test_proposal(self):
         def pair(verdict, time, spread=None, wall_killed=False):
@@ -379,7 +379,7 @@ class RulesTest(unittest.TestCase):
         ]
         for pairs, used, limit, warnings in cases:
             with self.subTest(pairs=pairs):
-                found = verdicts.propose(pairs, tags, used, 0.5)
+                found = judging.propose(pairs, tags, used, 0.5)
                 if limit is None:
                     self.assertIsNone(found)
                 else:

@@ -6,7 +6,7 @@ report.html with the record inside). Verified by tools/tests/invoke_test.py."""
 import json
 import os
 
-from . import verdicts
+from . import judging
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report.html")
 
@@ -25,15 +25,15 @@ def table_lines(header, rows, right=()):
 def terminal(report):
     limits = report["limits"]
     lines = [f"{report['problem']}: {len(report['solutions'])} solutions × {len(report['tests'])} tests, "
-             f"time limit {limits['cpu']:g} s (wall {limits['wall']:g} s), memory {verdicts.mib(limits['memory'])}, "
+             f"time limit {limits['cpu']:g} s (wall {limits['wall']:g} s), memory {judging.mib(limits['memory'])}, "
              f"{report['ran']} runs" + (f" ({report['cached']} from the cache)" if report["cached"] else "")]
-    seen = [v for v in verdicts.VERDICTS if any(v in s["counts"] for s in report["solutions"])]
+    seen = [v for v in judging.VERDICTS if any(v in s["counts"] for s in report["solutions"])]
     header = ["solution", "tag"] + seen + ["time", "memory", "tag holds"]
     rows = []
     for s in report["solutions"]:
         holds = "-" if not s["tag"] else "BROKEN" if s["tag_breaks"] else "yes"
         rows.append([s["name"], s["tag"] or "-"] + [s["counts"].get(v, ".") for v in seen]
-                    + [verdicts.seconds(s["max_time"]), verdicts.mib(s["max_memory"]), holds])
+                    + [judging.seconds(s["max_time"]), judging.mib(s["max_memory"]), holds])
     lines += table_lines(header, rows, right=set(range(2, len(header) - 1)))
     for s in report["solutions"]:
         for why in s["tag_breaks"]:
@@ -46,7 +46,7 @@ def terminal(report):
     p = report["proposal"]
     if p:
         sol, test, t = p["slowest"]
-        lines.append(f"time limit: {p['limit']:g} s proposed (2 × {verdicts.seconds(t)}, {sol} on test {test}, "
+        lines.append(f"time limit: {p['limit']:g} s proposed (2 × {judging.seconds(t)}, {sol} on test {test}, "
                      f"on a {p['resolution']:g} s grid; the definition says {report['definition_time_limit']:g} s)")
         lines += [f"warning: {w}" for w in p["warnings"]]
     else:

@@ -15,7 +15,7 @@ import signal
 import sys
 import time
 
-from . import cgroups, difference, processes, sandbox, verdicts
+from . import cgroups, difference, judging, processes, sandbox
 
 TICK = 0.05            # seconds between two looks at a running program's CPU time and memory
 KEEP_STDERR = 4096     # bytes of a program's standard error kept for the report
@@ -44,7 +44,7 @@ class Worker:
 
     def run(self, argv, stdin_path, limits, output_path, trusted=False):
         """Runs `argv` on `stdin_path` under `limits`; standard output goes to
-        `output_path`. A dict of what happened (see verdicts.before_check for its use).
+        `output_path`. A dict of what happened (see judging.before_check for its use).
         A `trusted` program (the checker) starts straight, without the launcher and its
         cgroups and rlimits: only its time and output are bounded, and its memory is not
         measured."""
@@ -200,13 +200,13 @@ class Worker:
         limits = sandbox.Limits(**request["limits"])
         output = os.path.join(self.folder, "output")
         run = self.run(request["argv"], request["input"], limits, output)
-        verdict, reason = verdicts.before_check(run, limits)
+        verdict, reason = judging.before_check(run, limits)
         check = None
         if verdict is None and request.get("checker"):
             checker_argv = request["checker"] + [request["input"], output, request["answer"]]
             check = self.run(checker_argv, os.devnull, CHECKER_LIMITS, os.path.join(self.folder, "checker"),
                              trusted=True)
-            verdict, reason = verdicts.from_checker(check)
+            verdict, reason = judging.from_checker(check)
         elif verdict is None:
             verdict, reason = "OK", ""
         reply = {"verdict": verdict, "reason": reason, "run": run,
