@@ -8,10 +8,12 @@
 #include <climits>
 
 #include "testlib.h"
+#include "validator_hint.h"
 
 constexpr int max_queries = 10000;
 
 int main(int argc, char* argv[]) {
+    hint_reads_stdin("primesplit_validate", argc, argv);
     registerValidation(argc, argv);
     const int queries = inf.readInt(0, max_queries, "T");
     inf.readEoln();
