@@ -122,6 +122,9 @@ def _make_root(parent, version, controllers, limit_file):
     top = os.path.join(parent, f"invoke-{os.getpid()}")
     try:
         os.mkdir(top)
+        if version == 2:
+            # The run folders inside get the controllers (the tool's folder holds no process).
+            _write(os.path.join(top, "cgroup.subtree_control"), " ".join("+" + c for c in controllers))
         probe = os.path.join(top, "probe")
         os.mkdir(probe)
         try:
