@@ -28,7 +28,7 @@ def terminal(report):
              f"time limit {limits['cpu']:g} s (wall {limits['wall']:g} s), memory {judging.mib(limits['memory'])}, "
              f"{report['ran']} runs" + (f" ({report['cached']} from the cache)" if report["cached"] else "")]
     seen = [v for v in judging.VERDICTS if any(v in s["counts"] for s in report["solutions"])]
-    header = ["solution", "tag"] + seen + ["time", "memory", "tag holds"]
+    header = ["solution", "tag"] + seen + ["max time", "max memory", "tag holds"]
     rows = []
     for s in report["solutions"]:
         holds = "-" if not s["tag"] else "BROKEN" if s["tag_breaks"] else "yes"
