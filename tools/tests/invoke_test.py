@@ -351,8 +351,9 @@ class RulesTest(unittest.TestCase):
                 self.assertEqual(judging.tag_breaks(tag, of_test), expected)
 
     def test_proposal(self):
-        def pair(verdict, time, spread=None, wall_killed=False):
-            return {"verdict": verdict, "time": time, "spread": spread or [time, time], "wall_killed": wall_killed}
+        def pair(verdict, time, spread=None, wall=None):
+            return {"verdict": verdict, "time": time, "spread": spread or [time, time], "wall": wall or time,
+                    "wall_killed": wall is not None}
 
         tags = {"main": "main", "slow": "time-limit-exceeded", "ok2": "accepted", "asleep": "time-limit-exceeded"}
         cases = [
@@ -369,8 +370,12 @@ class RulesTest(unittest.TestCase):
             ({("main", 1): pair("OK", 0.7), ("slow", 1): pair("TL", 1.0)}, 1.0, 1.5,
              ["slow: stopped at the 1.00 s limit, below 1.5 × 1.50 s: run with --time-limit 2.25 to see whether "
               "it fails clearly"]),
-            # Waiting without end fails under any limit.
-            ({("main", 1): pair("OK", 0.1), ("asleep", 1): pair("TL", 0.0, wall_killed=True)}, 1.0, 0.5, []),
+            # Waiting without end fails under any limit...
+            ({("main", 1): pair("OK", 0.1), ("asleep", 1): pair("TL", 0.0, wall=3.0)}, 1.0, 0.5, []),
+            # ... but a run stopped at the wall limit of a busy machine tells no more than its CPU time.
+            ({("main", 1): pair("OK", 0.7), ("slow", 1): pair("TL", 0.9, wall=3.0)}, 1.0, 1.5,
+             ["slow: stopped at the 1.00 s limit, below 1.5 × 1.50 s: run with --time-limit 2.25 to see whether "
+              "it fails clearly"]),
             # Repeated runs on both sides of a limit.
             ({("main", 1): pair("OK", 0.4, [0.3, 0.45]), ("ok2", 2): pair("OK", 0.2, [0.1, 1.2])}, 1.0, 1.0,
              ["sensitive to the time limit: ok2 on test 2: repeated runs fall on both sides of the proposed limit "

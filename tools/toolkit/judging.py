@@ -68,6 +68,7 @@ def pair_summary(replies):
     middle = ordered[(len(ordered) - 1) // 2]
     times = [r["run"].get("cpu", 0.0) for r in ordered]
     return {"verdict": middle["verdict"], "time": statistics.median(times), "spread": [times[0], times[-1]],
+            "wall": statistics.median(r["run"].get("wall", 0.0) for r in ordered),
             "wall_killed": middle["run"].get("killed") == "wall",
             "memory": max(r["run"].get("memory") or 0 for r in ordered),
             "verdicts": sorted({r["verdict"] for r in ordered}, key=VERDICTS.index)}
@@ -117,8 +118,8 @@ def propose(pairs, tags, limit_used, resolution=0.5):
         if tags.get(sol) not in TIME_TAGS:
             continue
         mine = {test: s for (other, test), s in pairs.items() if other == sol}
-        if any(s["wall_killed"] for s in mine.values()):
-            continue   # it waits without end: out of time under any limit
+        if any(s["wall_killed"] and s["time"] < 0.1 * s["wall"] for s in mine.values()):
+            continue   # it waits, using next to no CPU: out of time under any limit
         worst_test, worst = max(mine.items(), key=lambda kv: kv[1]["time"])
         if worst["time"] >= 1.5 * limit:
             continue
