@@ -8,19 +8,25 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from toolkit import programs  # noqa: E402
 
 
 def build_dir():
     return os.environ.get("BUILD", os.path.join(ROOT, "BUILD"))
 
 
+def bin_dir():
+    """The toolkit's programs: $TOOLKIT_BIN, else the build's bin/."""
+    return programs.bin_dir(os.path.join(build_dir(), "bin"))
+
+
 def program(name):
-    """A toolkit program (BUILD/bin) or a benchmark baseline (BUILD/bench)."""
-    for sub in ("bin", "bench"):
-        path = os.path.join(build_dir(), sub, name)
-        if os.path.exists(path):
-            return path
-    sys.exit(f"bench: {name} is not built; run cmake --build {build_dir()} first")
+    """A toolkit program (bin_dir()) or a benchmark baseline (BUILD/bench)."""
+    path = programs.find(name, [bin_dir(), os.path.join(build_dir(), "bench")])
+    if path is None:
+        sys.exit(f"bench: {name} is not built; run cmake --build {build_dir()} first")
+    return path
 
 
 def data_dir():

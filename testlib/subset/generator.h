@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "options.h"
 #include "random.h"
+#include "run.h"
 
 // Generator mode: seeds `rnd` from the command line and reads the options.
 inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
@@ -20,6 +21,8 @@ inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
         testlib_subset::fail("Random generator version is expected to be 0 or 1.");
     }
     if (randomGeneratorVersion == 0) testlib_subset::fail("this testlib subset has random generator version 1 only");
+    testlib_subset::run().mode = testlib_subset::Mode::generator;
+    testlib_subset::run().registered = true;
     std::set_new_handler([] { testlib_subset::fail("out of memory"); });
     rnd.setSeed(argc, argv);
     testlib_subset::parse_options(argc, argv);

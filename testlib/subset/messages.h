@@ -1,16 +1,16 @@
-// What the subset's messages are made of, as testlib 0.9.41 writes them: position items
-// joined with the marker bytes 0x0B and 0x11, testlib's integer token rule, the 32000-byte
-// message limit, printf-style formatting and human-readable bounds ("10^7", "-2*10^9").
-// Also the verdicts (TResult). Each is O(length of the text).
+// What the subset's messages are made of, as testlib 0.9.41 writes them: the display of a
+// quoted value, trimming, position items joined with the marker bytes 0x0B and 0x11, the
+// 32000-byte message limit, printf-style formatting, human-readable bounds ("10^7",
+// "-2*10^9") and the text of numbers. Each is O(length of the text).
 #ifndef TESTLIB_SUBSET_MESSAGES_H
 #define TESTLIB_SUBSET_MESSAGES_H
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <sstream>
 #include <string>
-
-#include "failure.h"
+#include <type_traits>
 
 #ifdef __GNUC__
 #define TESTLIB_SUBSET_PRINTF(format_at, first_at) __attribute__((format(printf, format_at, first_at)))
@@ -18,49 +18,60 @@
 #define TESTLIB_SUBSET_PRINTF(format_at, first_at)
 #endif
 
-enum TResult { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
-
 namespace testlib_subset {
+
+// A value as messages show it: NUL bytes as '~'; whole up to 64 bytes, else its first 30
+// and last 31 around "...".
+inline std::string shown(std::string text) {
+    std::replace(text.begin(), text.end(), '\0', '~');
+    if (text.size() <= 64) return text;
+    return text.substr(0, 30) + "..." + text.substr(text.size() - 31);
+}
+
+inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without blanks (space, tab, CR, LF) at either end.
+inline std::string trimmed(const std::string& text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
 
 constexpr char item_open = '\x0B';
 constexpr char item_close = '\x11';
 
-// Adds a position item to a message: inside its one pair of markers, or as a new pair.
+// Where the one pair of markers of a message is: exactly one 0x0B before exactly one 0x11.
+inline bool one_marker_pair(const std::string& message, size_t& open, size_t& close) {
+    open = message.find(item_open);
+    close = message.find(item_close);
+    return open < close && close != std::string::npos && message.find(item_open, open + 1) == std::string::npos &&
+           message.find(item_close, close + 1) == std::string::npos;
+}
+
+// Adds a position item to a message: inside its one pair of markers (unless already there),
+// else as a new pair at the end.
 inline std::string with_item(std::string message, const std::string& item) {
-    const size_t open = message.find(item_open);
-    const size_t close = message.find(item_close);
-    const bool one_pair = std::count(message.begin(), message.end(), item_open) == 1 &&
-                          std::count(message.begin(), message.end(), item_close) == 1 && open < close;
-    if (!one_pair) return message + " " + item_open + item + item_close;
-    if (message.substr(open + 1, close - open - 1).find(item) == std::string::npos) {
-        message.insert(close, ", " + item);
-    }
+    size_t open = 0, close = 0;
+    if (!one_marker_pair(message, open, close)) return message + " " + item_open + item + item_close;
+    if (message.substr(open + 1, close - open - 1).find(item) == std::string::npos) message.insert(close, ", " + item);
     return message;
 }
 
-// testlib's integer token: an optional '-' (not alone), digits without a leading zero, within
-// 64 bits.
-inline bool integer_text(const std::string& text, long long& value) {
-    const size_t sign = text.size() > 1 && text[0] == '-' ? 1 : 0;
-    if (text.empty() || text.size() > 20 || (text[sign] == '0' && text.size() > 1)) return false;
-    const unsigned long long limit = sign ? 9223372036854775808ULL : 9223372036854775807ULL;
-    unsigned long long magnitude = 0;
-    for (size_t i = sign; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (limit - digit) / 10) return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    value = sign ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-    return true;
+// A message as it is printed: its one pair of markers shown as "(" and ")"; any other
+// message byte for byte, markers included.
+inline std::string printable(std::string message) {
+    size_t open = 0, close = 0;
+    if (one_marker_pair(message, open, close)) message[open] = '(', message[close] = ')';
+    return message;
 }
+
+constexpr size_t max_message = 32000;
 
 inline std::string limited(const std::string& message) {
-    if (message.size() <= 32000) return message;
-    return "message length exceeds 32000, the message is truncated: " + message.substr(0, 31944);
+    if (message.size() <= max_message) return message;
+    const std::string warning = "message length exceeds 32000, the message is truncated: ";
+    return warning + message.substr(0, max_message - warning.size());
 }
-
-[[noreturn]] inline void fail_limited(const std::string& message) { fail(limited(message)); }
 
 inline std::string vformat(const char* format, va_list args) {
     va_list copy;
@@ -72,6 +83,27 @@ inline std::string vformat(const char* format, va_list args) {
     std::vsnprintf(text.data(), text.size(), format, args);
     text.pop_back();
     return text;
+}
+
+TESTLIB_SUBSET_PRINTF(1, 2) inline std::string formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    return text;
+}
+
+// A value in messages: integers in decimal, other numbers as a default stream prints them
+// (6 significant digits: "1.5", "1e+09").
+template <typename T>
+std::string text_of(const T& value) {
+    if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
 }
 
 // A bound as messages show it: 10000000 as "10^7", -2000000000 as "-2*10^9", else decimal.
@@ -86,6 +118,15 @@ std::string readable(T value) {
     if (mantissa == "1") return power;
     if (mantissa == "-1") return "-" + power;
     return mantissa + "*" + power;
+}
+
+// "%.10f" (or another precision) without trailing zeros, one digit kept after the point:
+// 2.5, 0.1, 100.0.
+inline std::string without_trailing_zeros(std::string text) {
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text += '0';
+    return text;
 }
 
 }  // namespace testlib_subset

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "failure.h"
+#include "messages.h"
 
 namespace testlib_subset {
 

@@ -1,23 +1,41 @@
-// The validator's run state, shared by the input stream and the registration: its
-// arguments, the end-of-run checks and the names and features the overview log reports.
-// Recording a named read is O(1) when a read repeats the last name, else O(log names).
+// The state of a run, shared by the streams, the registration functions and the ending:
+// the program's mode, the end-of-run checks, the test case, the checker's report file, and
+// the names and features a validator's overview log reports. Recording a named read is
+// O(1) when a read repeats the last name, else O(log names).
 #ifndef TESTLIB_SUBSET_RUN_H
 #define TESTLIB_SUBSET_RUN_H
 
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 namespace testlib_subset {
 
-// The run's validator state: arguments, the end-of-run checks, the overview log.
-struct ValidatorRun {
+enum class Mode { unknown, generator, validator, checker };
+
+struct Run {
+    Mode mode = Mode::unknown;
     bool registered = false;
+    // The end-of-run checks are on (disableFinalizeGuard turns them off).
+    bool guard_alive = true;
+    int quits = 0;      // quit calls while the checks were on
+    int read_eofs = 0;  // readEof calls of `inf` that passed
+    // The process is ending (exit handlers run): a failure then ends it at once.
+    bool ending = false;
+    // The exit status a quit chose; 0 while none did.
+    int exit_code = 0;
+
+    // setTestCase: later messages name the test case.
+    bool has_test_case = false;
+    int test_case = 0;
+    bool test_case_set_before = false;
+    bool test_cases_from_zero = false;
+
+    // Validator: its arguments and overview log.
     bool with_arguments = false;
-    bool finished = false;  // readEof passed
-    bool guard_disabled = false;
     std::string testset = "tests", group;
     std::string overview_file;
-    int test_case = -1;
     struct Hits {
         bool min = false, max = false;
     };
@@ -25,18 +43,23 @@ struct ValidatorRun {
     // The entry of the last name recorded (nullptr: not recorded), as reads repeat names.
     std::string last_name;
     Hits* last_hits = nullptr;
-    std::map<std::string, bool> features;
+    std::set<std::string> features, features_hit;
+
+    // Checker: the report file (empty: standard error), its XML form, the points of quitp.
+    std::string report_file;
+    bool appes = false;
+    double points = std::numeric_limits<double>::infinity();
+    std::string checker_name = "untitled checker";
 };
 
-inline ValidatorRun& run() {
-    static ValidatorRun state;
-    return state;
-}
+// Defined before the end-of-run checks (finalize.h), so destroyed after them.
+inline Run run_state;
+inline Run& run() { return run_state; }
 
 // Records a named range read that passed, for the overview log.
 inline void record_variable(const std::string& name, bool min_hit, bool max_hit) {
     if (name.empty()) return;
-    ValidatorRun& state = run();
+    Run& state = run();
     if (name != state.last_name || state.variables.empty()) {
         state.last_name = name;
         state.last_hits = nullptr;

@@ -1,17 +1,15 @@
 // The validator's registration and its end: registerValidation with testlib 0.9.41's
-// arguments, validator.testset()/group(), test cases, features, the overview log written
-// at exit, the end-of-run check, and the global ensure/ensuref/quit/quitf.
+// arguments, validator.testset()/group(), test cases, features, and the overview log of
+// named reads and features that the end of a successful run writes.
 #ifndef TESTLIB_SUBSET_VALIDATOR_H
 #define TESTLIB_SUBSET_VALIDATOR_H
 
-#include <cstdarg>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "failure.h"
-#include "messages.h"
+#include "numbers.h"
 #include "run.h"
 #include "stream.h"
 
@@ -25,7 +23,9 @@ inline std::string overview_log() {
         if (hits.max) text += " max-value-hit";
         text += "\n";
     }
-    for (const auto& [name, hit] : run().features) text += "feature \"" + name + "\":" + (hit ? " hit\n" : "\n");
+    for (const std::string& name : run().features) {
+        text += "feature \"" + name + "\":" + (run().features_hit.count(name) ? " hit\n" : "\n");
+    }
     return text;
 }
 
@@ -41,14 +41,6 @@ inline void write_overview_log() {
         std::ofstream out(file, std::ios::binary);
         if (!out || !(out << text)) fail("Validator::writeTestOverviewLog: can't write test overview log to (" + file + ")");
     }
-}
-
-// Runs at exit: a validator must have passed readEof.
-inline void finalize_validator() {
-    if (run_ending) return;  // a failure is already ending the run
-    run_ending = true;
-    if (!run().finished && !run().guard_disabled) fail("Validator must end with readEof call.");
-    write_overview_log();
 }
 
 }  // namespace testlib_subset
@@ -77,15 +69,15 @@ inline void registerValidation() {
 #ifdef __FAST_MATH__
     testlib_subset::fail("Function __testlib_isNaN is not working correctly: possible reason is '-ffast-math'");
 #endif
-    testlib_subset::ValidatorRun& state = testlib_subset::run();
-    if (!state.registered) std::atexit(testlib_subset::finalize_validator);
+    testlib_subset::Run& state = testlib_subset::run();
+    state.mode = testlib_subset::Mode::validator;
     state.registered = true;
     inf.bindStdin();
 }
 
 inline void registerValidation(int argc, char* argv[]) {
     registerValidation();
-    testlib_subset::ValidatorRun& state = testlib_subset::run();
+    testlib_subset::Run& state = testlib_subset::run();
     state.with_arguments = true;
     const std::string usage =
         "Validator must be run with the following arguments: [--testset testset] [--group group] "
@@ -114,8 +106,8 @@ inline void registerValidation(int argc, char* argv[]) {
             if (arg == "--testOverviewLogFileName") state.overview_file = value;
             if (arg == "--testCase") {
                 long long k = 0;
-                if (value.find('\0') != std::string::npos || !testlib_subset::integer_text(value, k)) {
-                    testlib_subset::fail(inf.positioned("Expected integer, but \"" + testlib_subset::shown(value) + "\" found"));
+                if (!testlib_subset::integer_text(value, k)) {
+                    inf.quit(_pe, "Expected integer, but \"" + testlib_subset::shown(value) + "\" found");
                 }
                 if (k < 1 || k >= 1073741823) {
                     testlib_subset::fail("Argument testCase should be between 1 and 1073741823, but " + value + " found");
@@ -125,43 +117,18 @@ inline void registerValidation(int argc, char* argv[]) {
     }
 }
 
-// Later failures of `inf` name test case k (before "stdin").
-inline void setTestCase(int testCase) { testlib_subset::run().test_case = testCase; }
-inline void unsetTestCase() { testlib_subset::run().test_case = -1; }
+// Later messages name test case k.
+inline void setTestCase(int testCase) {
+    testlib_subset::run().has_test_case = true;
+    testlib_subset::run().test_case = testCase;
+}
+inline void unsetTestCase() { testlib_subset::run().has_test_case = false; }
 
-inline void disableFinalizeGuard() { testlib_subset::run().guard_disabled = true; }
+inline void disableFinalizeGuard() { testlib_subset::run().guard_alive = false; }
 
-inline void addFeature(const std::string& name) { testlib_subset::run().features.emplace(name, false); }
+inline void addFeature(const std::string& name) { testlib_subset::run().features.insert(name); }
 inline void feature(const std::string& name) {
-    const auto found = testlib_subset::run().features.find(name);
-    if (found != testlib_subset::run().features.end()) found->second = true;
-}
-
-TESTLIB_SUBSET_PRINTF(2, 3) inline void ensuref(bool condition, const char* format, ...) {
-    if (condition) return;
-    va_list args;
-    va_start(args, format);
-    const std::string message = testlib_subset::vformat(format, args);
-    va_end(args);
-    testlib_subset::fail_limited(message);
-}
-
-inline void __testlib_ensure(bool condition, const std::string& message) {
-    if (!condition) testlib_subset::fail_limited(message);
-}
-#define ensure(cond) __testlib_ensure((cond), "Condition failed: \"" #cond "\"")
-
-[[noreturn]] inline void quit(TResult verdict, const std::string& message) {
-    if (verdict == _fail) testlib_subset::fail_limited(message);
-    testlib_subset::fail_limited(testlib_subset::with_item(message, ""));
-}
-
-[[noreturn]] TESTLIB_SUBSET_PRINTF(2, 3) inline void quitf(TResult verdict, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string message = testlib_subset::vformat(format, args);
-    va_end(args);
-    quit(verdict, message);
+    if (testlib_subset::run().features.count(name)) testlib_subset::run().features_hit.insert(name);
 }
 
 #endif

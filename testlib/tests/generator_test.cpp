@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "testlib.h"
+#include "in_process.h"
 
 namespace {
 
@@ -129,12 +129,15 @@ TEST(Failure, MarkersShowAsParenthesesOnlyAsOnePairInOrder) {
         {"blanks trimmed, inner ones kept", "  a  b \x0B" "c\x11  ", "a  b (c)"},
         {"only blanks", "   ", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(testlib_subset::shown_message(c.message), c.shown) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(testlib_test::report_of([&] { quit(_fail, c.message); }), "FAIL " + c.shown) << c.name;
+    }
 }
 
 TEST(Failure, ReportIsColouredOnATerminalOnly) {
-    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", false), "FAIL x(y)\n");
-    EXPECT_EQ(testlib_subset::failure_report(" x\x0B" "y\x11 ", true),
+    const testlib_subset::Verdict fail = testlib_subset::verdict_of(_fail);
+    EXPECT_EQ(testlib_subset::error_report(fail, "x(y)", false, false), "FAIL x(y)\n");
+    EXPECT_EQ(testlib_subset::error_report(fail, "x(y)", false, true),
               "\033[1;31mFAIL \033[0m\033[0mx(y)\033[0m\n\033[0m");
 }
 

@@ -6,23 +6,16 @@
 
 #include <functional>
 
-#include "testlib.h"
+#include "in_process.h"
 
 namespace {
 
 // Runs `read` on `input` as inf's bytes: "" when it passes, else the failure message.
 std::string outcome(const std::string& input, const std::function<void()>& read) {
-    testlib_subset::run() = {};
+    testlib_test::fresh_run(testlib_subset::Mode::validator);
     inf.bindText(input);
-    testlib_subset::throw_on_fail = true;
-    std::string message;
-    try {
-        read();
-    } catch (const testlib_subset::failure& f) {
-        message = f.message;
-    }
-    testlib_subset::throw_on_fail = false;
-    return message;
+    const testlib_test::Ending ending = testlib_test::ending_of(read);
+    return ending.ended ? ending.failure.message : std::string();
 }
 
 struct Case {

@@ -5,7 +5,7 @@ verdict with and without the sandbox, nothing a solution starts outlives the too
 jury's faults are FAIL, broken tags are named with their tests, the cache reruns only what
 changed; and the rules (verdicts, tags, time-limit proposal, first differing lines) as
 tables. Run one test:
-    BICHROME_BIN=BUILD/bin INVOKE_FIXTURES=BUILD/test-fixtures python3 invoke_test.py InvokeTest.test_NAME
+    TOOLKIT_BIN=BUILD/bin INVOKE_FIXTURES=BUILD/test-fixtures python3 invoke_test.py InvokeTest.test_NAME
 `invoke_test.py --list` prints the test names (CTest registers one test per name)."""
 import json
 import os
@@ -21,10 +21,10 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from toolkit import difference, judging, sandbox, testsets  # noqa: E402
+from toolkit import difference, judging, programs, sandbox, testsets  # noqa: E402
 
 INVOKE = os.path.join(ROOT, "tools", "invoke")
-BIN = os.path.abspath(os.environ.get("BICHROME_BIN", os.path.join(ROOT, "BUILD", "bin")))
+BIN = os.path.abspath(programs.bin_dir())
 FIXTURES = os.path.abspath(os.environ.get("INVOKE_FIXTURES", os.path.join(ROOT, "BUILD", "test-fixtures")))
 PROBLEMS = os.path.join(HERE, "invoke")
 SUM_TESTS = os.path.join(PROBLEMS, "sum", "tests")
@@ -247,8 +247,8 @@ class InvokeTest(unittest.TestCase):
     def test_usage_errors(self):
         cases = [
             (["--tests", SUM_TESTS], "nope", "invoke: no problem 'nope' (known: sum)"),
-            (["--tests", SUM_TESTS, "no_such_program"], "sum", "invoke: no_such_program is not built in"),
-            (["--tests", SUM_TESTS, "--checker", "no_checker"], "sum", "invoke: no_checker is not built in"),
+            (["--tests", SUM_TESTS, "no_such_program"], "sum", "invoke: no_such_program is not in"),
+            (["--tests", SUM_TESTS, "--checker", "no_checker"], "sum", "invoke: no_checker is not in"),
             (["--tests", os.path.join(self.tmp.name, "none")], "sum", "invoke: no tests in"),
         ]
         for args, problem, message in cases:

@@ -11,6 +11,7 @@ import sys
 import time
 
 from . import processes
+from .errors import ToolError
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOOT = f"import sys; sys.path.insert(0, {TOOLS!r}); from toolkit.runner import serve; serve()"
@@ -20,7 +21,7 @@ def _die_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM, 0, 0, 0)   # PR_SET_PDEATHSIG
 
 
-class PoolError(Exception):
+class PoolError(ToolError):
     """A worker that ended or answered nonsense: the tool's own fault."""
 
 

@@ -7,12 +7,17 @@ import tomllib
 from dataclasses import dataclass
 from pathlib import Path
 
+from .errors import ToolError
+
 ROOT = Path(__file__).resolve().parents[2]
 PROBLEMS_DIR = ROOT / "problems"
 
 
-class ProblemError(Exception):
+class ProblemError(ToolError):
     """A definition that cannot be read or breaks its format; the message names the file."""
+
+    def __init__(self, message):
+        super().__init__(message, 2)
 
 
 @dataclass(frozen=True)

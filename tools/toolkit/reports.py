@@ -7,6 +7,7 @@ import json
 import os
 
 from . import judging
+from .errors import ToolError
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report.html")
 
@@ -54,10 +55,16 @@ def terminal(report):
     return lines
 
 
+def _write(path, text):
+    try:
+        with open(path, "w") as f:
+            f.write(text)
+    except OSError as e:
+        raise ToolError(f"cannot write {path}: {e.strerror}") from e
+
+
 def write_json(report, path):
-    with open(path, "w") as f:
-        json.dump(report, f, indent=1)
-        f.write("\n")
+    _write(path, json.dumps(report, indent=1) + "\n")
 
 
 def write_html(report, path):
@@ -66,5 +73,4 @@ def write_html(report, path):
     with open(PAGE) as f:
         page = f.read()
     data = json.dumps(report).replace("</", "<\\/")
-    with open(path, "w") as f:
-        f.write(page.replace("/*REPORT*/null", data, 1))
+    _write(path, page.replace("/*REPORT*/null", data, 1))

@@ -11,6 +11,9 @@ import subprocess
 import sys
 from dataclasses import dataclass
 
+from . import programs
+from .errors import ToolError
+
 COMPILERS = {
     ".cpp": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
     ".cc": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
@@ -20,7 +23,7 @@ COMPILERS = {
 INTERPRETERS = {".py": [sys.executable]}
 
 
-class ProgramError(Exception):
+class ProgramError(ToolError):
     """A program that cannot be found or compiled; the message says which and why."""
 
 
@@ -75,11 +78,10 @@ def resolve(text, bin_dir, base_dir, compiled_dir, tag=None):
         else:
             argv = [path]
     else:
-        found = os.path.join(bin_dir, first)
-        if not (os.path.isfile(found) and os.access(found, os.X_OK)):
-            found = shutil.which(first)
+        found = programs.find(first, [bin_dir]) or shutil.which(first)
         if not found:
-            raise ProgramError(f"{first} is not built in {bin_dir} (cmake --build BUILD) nor on PATH")
+            raise ProgramError(f"{first} is not in {bin_dir} nor on PATH; build it first (cmake --build BUILD) "
+                               "or give --bin")
         argv = [os.path.abspath(found)]
     argv += rest
     return Program(name=text, argv=argv, tag=tag, identity=identity(argv))

@@ -9,10 +9,12 @@ import os
 import re
 from dataclasses import dataclass
 
+from .errors import ToolError
+
 ANSWER_SUFFIXES = (".a", ".ans", ".out")
 
 
-class TestsError(Exception):
+class TestsError(ToolError):
     """Tests that cannot be found; the message says where they were looked for."""
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""End-to-end tests of tools/compare against the built programs in $BICHROME_BIN.
+"""End-to-end tests of tools/compare against the built programs in $TOOLKIT_BIN.
 
 A planted bichrome_grid (a wrapper around bichrome_brute that is wrong on purpose) shows
 that disagreements are found and reported. Run one test:
-    BICHROME_BIN=BUILD/bin python3 compare_test.py CompareTest.test_NAME
+    TOOLKIT_BIN=BUILD/bin python3 compare_test.py CompareTest.test_NAME
 `compare_test.py --list` prints the test names (CTest registers one test per name).
 """
 import json
@@ -17,7 +17,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 COMPARE = os.path.join(ROOT, "tools", "compare")
 SAMPLE = os.path.join(ROOT, "closest_pair", "examples", "sample.in")
-BIN = os.environ.get("BICHROME_BIN", os.path.join(ROOT, "BUILD", "bin"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from toolkit import programs  # noqa: E402
+
+BIN = programs.bin_dir()
 
 # bichrome_brute's answer, plus one when the first set has more than 4 points.
 WRONG_GRID = """#!/bin/sh

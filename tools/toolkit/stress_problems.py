@@ -1,56 +1,48 @@
-"""The four problems as tools/stress sees them: how a small test is made from a seed, read
-back, written in the generators' exact layout, described, and made smaller.
-
-A test is plain data (lists and integers, or a string for the letter pair). `shrink(test)`
-yields smaller candidates, larger cuts first: parts removed (points, heroes, tests,
-queries, letters), then values lowered towards the smallest the problem allows. Whether a
-candidate is kept (it passes the validator and still fails) is tools/stress's business.
-Verified by tools/tests/stress_test.py (planted faults shrink to tests of a few lines)."""
+"""The four problems as tools/stress sees them: how a small test is made from a seed (by a
+generator program or here), read back, written in the generators' exact layout,
+described, and shrunk (shrinkers.py). A test is plain data: lists and integers, or a
+string for the letter pair. Verified by tools/tests/stress_test.py."""
+import dataclasses
 import random
+from typing import Callable
+
+from . import shrinkers
 
 INT32_MAX = 2**31 - 1
 
 
+@dataclasses.dataclass(frozen=True)
 class Size:
     """--size N[:V]: at most N items per test (points per set, heroes in all, queries,
     letters) and values up to V (coordinates' magnitude, H / hp / dmg bounds, r, the count
     of letters besides Q, Z, q, z)."""
-
-    def __init__(self, items, values):
-        self.items, self.values = items, values
+    items: int
+    values: int
 
     def __str__(self):
         return f"{self.items}:{self.values}"
 
 
-def _chunks_removed(items, least):
-    """Copies of `items` with one run of elements cut, longest runs first, keeping at
-    least `least` elements."""
-    size = len(items) // 2
-    while size >= 1:
-        for start in range(0, len(items) - size + 1, size):
-            if len(items) - size >= least:
-                yield items[:start] + items[start + size:]
-        size //= 2
+@dataclasses.dataclass(frozen=True, kw_only=True)
+class Problem:
+    """A problem's parts. `generate(rng, size[, generator argv])` returns the test itself, or
+    when `program` names a generator program, the command line whose output is the test."""
+    name: str
+    summary: str
+    reference: str
+    validator: str
+    program: str | None
+    size: Size
+    generate: Callable
+    parse: Callable
+    format: Callable
+    describe: Callable
+    steps: Callable   # smaller candidates, larger cuts first
+    order: Callable   # a tuple; smaller is simpler
 
 
-def _lowered(value, floor):
-    """Smaller values for `value`, the boldest first: the floor, then steps down of half
-    the distance, a quarter, ... one (so a threshold is found in few accepted steps)."""
-    if value <= floor:
-        return
-    yield floor
-    step = (value - floor) // 2
-    while step >= 1:
-        yield value - step
-        step //= 2
-
-
-def _toward_zero(value):
-    """Values closer to 0 than `value`, the boldest first, the sign kept."""
-    if value < 0:
-        return (-v for v in _lowered(-value, 0))
-    return _lowered(value, 0)
+def plural(count, one, many):
+    return f"{count} {one if count == 1 else many}"
 
 
 # ---- closest pair: (first set, second set), lists of (x, y) ----
@@ -84,29 +76,6 @@ def closest_pair_format(test):
 
 def closest_pair_describe(test):
     return f"{len(test[0])} + {len(test[1])} points"
-
-
-def closest_pair_shrink(test):
-    first, second = test
-    for smaller in _chunks_removed(first, 1):
-        yield (smaller, second)
-    for smaller in _chunks_removed(second, 1):
-        yield (first, smaller)
-    points = first + second
-    # Move everything towards the origin: distances stay, values shrink.
-    for axis in (0, 1):
-        low = min(p[axis] for p in points)
-        high = max(p[axis] for p in points)
-        shift = low if low > 0 else high if high < 0 else 0
-        if shift:
-            move = lambda s: [tuple(v - shift if a == axis else v for a, v in enumerate(p)) for p in s]
-            yield (move(first), move(second))
-    for k, p in enumerate(points):
-        for axis in (0, 1):
-            for v in _toward_zero(p[axis]):
-                q = (v, p[1]) if axis == 0 else (p[0], v)
-                changed = points[:k] + [q] + points[k + 1:]
-                yield (changed[:len(first)], changed[len(first):])
 
 
 # ---- monster fight: list of tests (H, [(hp, dmg), ...]) ----
@@ -143,21 +112,7 @@ def monster_format(tests):
 
 
 def monster_describe(tests):
-    heroes = sum(len(h) for _, h in tests)
-    return f"{len(tests)} test{'s' * (len(tests) != 1)}, {heroes} hero{'es' * (heroes != 1)}"
-
-
-def monster_shrink(tests):
-    yield from _chunks_removed(tests, 1)
-    for k, (h, heroes) in enumerate(tests):
-        for smaller in _chunks_removed(heroes, 1):
-            yield tests[:k] + [(h, smaller)] + tests[k + 1:]
-    for k, (h, heroes) in enumerate(tests):
-        for v in _lowered(h, 1):
-            yield tests[:k] + [(v, heroes)] + tests[k + 1:]
-        for j, (hp, dmg) in enumerate(heroes):
-            for hero in [(v, dmg) for v in _lowered(hp, 1)] + [(hp, v) for v in _lowered(dmg, 1)]:
-                yield tests[:k] + [(h, heroes[:j] + [hero] + heroes[j + 1:])] + tests[k + 1:]
+    return f"{plural(len(tests), 'test', 'tests')}, {plural(sum(len(h) for _, h in tests), 'hero', 'heroes')}"
 
 
 # ---- prime split: list of queries (l, r) ----
@@ -207,17 +162,7 @@ def prime_split_format(queries):
 
 
 def prime_split_describe(queries):
-    return f"{len(queries)} quer{'ies' if len(queries) != 1 else 'y'}"
-
-
-def prime_split_shrink(queries):
-    yield from _chunks_removed(queries, 1)
-    for k, (l, r) in enumerate(queries):
-        candidates = [(l, v) for v in _toward_zero(r)] + [(v, r) for v in _toward_zero(l)]
-        if l > 0:  # the same width, lower down
-            candidates += [(v, r - (l - v)) for v in _lowered(l, 0)]
-        for q in candidates:
-            yield queries[:k] + [q] + queries[k + 1:]
+    return plural(len(queries), "query", "queries")
 
 
 # ---- letter pair: one word ----
@@ -242,44 +187,31 @@ def letter_pair_format(word):
 
 
 def letter_pair_describe(word):
-    return f"{len(word)} letter{'s' * (len(word) != 1)}"
-
-
-def letter_pair_shrink(word):
-    yield from ("".join(w) for w in _chunks_removed(list(word), 1))
-    for k, c in enumerate(word):
-        if c not in "QZqza":
-            yield word[:k] + "a" + word[k + 1:]
-
-
-class Problem:
-    """A problem's parts; `generate` returns either the test itself or the command line of
-    a generator program (`program` names it) whose output is the test."""
-
-    def __init__(self, name, summary, reference, validator, program, size, generate, parse,
-                 format, describe, shrink):
-        self.name, self.summary, self.reference, self.validator = name, summary, reference, validator
-        self.program, self.size, self.generate = program, size, generate
-        self.parse, self.format, self.describe, self.shrink = parse, format, describe, shrink
+    return plural(len(word), "letter", "letters")
 
 
 PROBLEMS = {
     p.name: p for p in [
-        Problem("closest-pair", "two point sets, the least squared distance (bichrome_*)",
-                "bichrome_brute", "bichrome_validate", "bichrome_gen", Size(10, 10**9),
-                closest_pair_generate, closest_pair_parse, closest_pair_format,
-                closest_pair_describe, closest_pair_shrink),
-        Problem("monster-fight", "tests of heroes against a monster (horde_solver)",
-                "horde_solver", "horde_validate", "horde_maker", Size(10, 10),
-                monster_generate, monster_parse, monster_format, monster_describe, monster_shrink),
-        Problem("prime-split", "range queries, the largest prime with two multiples (primesplit)",
-                "primesplit", "primesplit_validate", None, Size(5, INT32_MAX),
-                prime_split_generate, prime_split_parse, prime_split_format,
-                prime_split_describe, prime_split_shrink),
-        Problem("letter-pair", "one word, QZ / qz / :( (letterpair)",
-                "letterpair", "letterpair_validate", None, Size(12, 2),
-                letter_pair_generate, letter_pair_parse, letter_pair_format,
-                letter_pair_describe, letter_pair_shrink),
+        Problem(name="closest-pair", summary="two point sets, the least squared distance (bichrome_*)",
+                reference="bichrome_brute", validator="bichrome_validate", program="bichrome_gen",
+                size=Size(10, 10**9), generate=closest_pair_generate, parse=closest_pair_parse,
+                format=closest_pair_format, describe=closest_pair_describe,
+                steps=shrinkers.closest_pair_steps, order=shrinkers.closest_pair_order),
+        Problem(name="monster-fight", summary="tests of heroes against a monster (horde_solver)",
+                reference="horde_solver", validator="horde_validate", program="horde_maker",
+                size=Size(10, 10), generate=monster_generate, parse=monster_parse,
+                format=monster_format, describe=monster_describe,
+                steps=shrinkers.monster_steps, order=shrinkers.monster_order),
+        Problem(name="prime-split", summary="range queries, the largest prime with two multiples (primesplit)",
+                reference="primesplit", validator="primesplit_validate", program=None,
+                size=Size(5, INT32_MAX), generate=prime_split_generate, parse=prime_split_parse,
+                format=prime_split_format, describe=prime_split_describe,
+                steps=shrinkers.prime_split_steps, order=shrinkers.prime_split_order),
+        Problem(name="letter-pair", summary="one word, QZ / qz / :( (letterpair)",
+                reference="letterpair", validator="letterpair_validate", program=None,
+                size=Size(12, 2), generate=letter_pair_generate, parse=letter_pair_parse,
+                format=letter_pair_format, describe=letter_pair_describe,
+                steps=shrinkers.letter_pair_steps, order=shrinkers.letter_pair_order),
     ]
 }
 
