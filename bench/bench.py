@@ -85,6 +85,30 @@ def alternate(commands, runs=7):
     return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
 
 
+def alternate_cpu(commands, runs=7):
+    """Like alternate, but the median of each command's own CPU time (user + system, as
+    the launcher reports it): on a machine shared with other work, wall time also counts
+    the waits for a processor."""
+    for argv, stdin_path in commands:
+        run_cpu(argv, stdin_path)
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, (argv, stdin_path) in enumerate(commands):
+            times[i].append(run_cpu(argv, stdin_path))
+    return [statistics.median(t) for t in times]
+
+
+def run_cpu(argv, stdin_path=None):
+    """One run: the program's CPU seconds, from the launcher's report."""
+    with open(stdin_path or os.devnull, "rb") as stdin:
+        proc = subprocess.run([program("peak_rss")] + list(argv), stdin=stdin,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if proc.returncode != 0:
+        sys.exit(f"bench: {' '.join(argv)} ended with status {proc.returncode}")
+    line = [l for l in proc.stderr.decode("latin-1").splitlines() if l.startswith("cpu_seconds ")][-1]
+    return float(line.split()[1])
+
+
 def write_file(path, argv):
     """Makes an input file once with a generator command (kept between runs)."""
     if not os.path.exists(path):

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """tools/stress: --jobs 2 beside --jobs 1 on the same seeds, measured side by side in one
-run (target: --jobs 2 at least 1.7x faster on a machine with two free cores); and the time
+run (target: --jobs 2 at least 1.8x faster on a machine with two free cores); and the time
 each planted fault of the stress tests (tools/tests/*.cpp, bichrome_taxi) takes to be found
 and shrunk (target: shrinking within 5 s).
 
 Each --jobs run stress-tests a right solution, so every test runs to the end: bichrome_grid
 against bichrome_brute on closest-pair instances, and primesplit against itself on
-prime-split queries (each test there costs a table of primes per run). Prints markdown
-tables of medians; the whole-process time includes Python's start and the validators.
+prime-split queries (each run sieves only the parts of its prime table that it reaches).
+Prints markdown tables of medians; the whole-process time includes Python's start and the
+validators.
 """
 import os
 import re

@@ -2,6 +2,7 @@
 // registerTestlibCmd (arguments, --testset/--group, --help, the report file and -appes;
 // then `inf`, `ouf` and `ans` bound to the three files, a byte order mark skipped on
 // `ouf`), checker.testset()/group(), setName, quitp and quitpi.
+// Verified end to end by the probe checker (testlib/tests/reference_runs/).
 #ifndef TESTLIB_SUBSET_CHECKER_H
 #define TESTLIB_SUBSET_CHECKER_H
 

@@ -1,6 +1,7 @@
 // Helpers that testlib 0.9.41 offers token-comparing checkers: englishEnding ("st", "nd",
 // ...), compress (the display of a quoted value), upperCase/lowerCase (ASCII letters),
 // vtos, format, and expectedButFound, which quits with "expected 'E', but found 'F'".
+// Verified by testlib/tests/checker_test.cpp.
 #ifndef TESTLIB_SUBSET_CHECKER_HELPERS_H
 #define TESTLIB_SUBSET_CHECKER_HELPERS_H
 

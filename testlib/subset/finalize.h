@@ -2,6 +2,7 @@
 // exit is called): a checker must have quit, a validator must have passed inf.readEof(),
 // and every program must have registered; then a successful validator writes its overview
 // log. disableFinalizeGuard() turns the checks off.
+// Verified end to end by the probe validator and the probe checker.
 #ifndef TESTLIB_SUBSET_FINALIZE_H
 #define TESTLIB_SUBSET_FINALIZE_H
 

@@ -1,5 +1,6 @@
 // The generator's entry points: registerGen (seeding and options), opt<int> and println,
 // as testlib 0.9.41 has them. println writes a whole line at once and flushes it.
+// Verified by the generator's golden outputs of a real testlib build.
 #ifndef TESTLIB_SUBSET_GENERATOR_H
 #define TESTLIB_SUBSET_GENERATOR_H
 

@@ -2,6 +2,7 @@
 // quoted value, trimming, position items joined with the marker bytes 0x0B and 0x11, the
 // 32000-byte message limit, printf-style formatting, human-readable bounds ("10^7",
 // "-2*10^9") and the text of numbers. Each is O(length of the text).
+// Verified through the messages of the validator and checker tests.
 #ifndef TESTLIB_SUBSET_MESSAGES_H
 #define TESTLIB_SUBSET_MESSAGES_H
 

@@ -1,6 +1,7 @@
 // testlib 0.9.41's rules for numbers in tokens: integers ("-5", no '+', no leading zero,
 // within 64 bits), unsigned integers, and doubles (digits with '.', 'e', signs, read by
 // sscanf, NaN refused). Each is O(token length).
+// Verified by the token tables of testlib/tests/validator_test.cpp and checker_test.cpp.
 #ifndef TESTLIB_SUBSET_NUMBERS_H
 #define TESTLIB_SUBSET_NUMBERS_H
 

@@ -1,6 +1,7 @@
 // testlib's command-line options for generators: the argument syntax ("-key=value",
 // "-key value", "--key", "-n10"), exponent notation in values ("1e6", "1.5e1") and
 // opt<int>'s checks, with testlib 0.9.41's messages. O(length of the arguments).
+// Verified by testlib/tests/generator_test.cpp and the generator's golden outputs.
 #ifndef TESTLIB_SUBSET_OPTIONS_H
 #define TESTLIB_SUBSET_OPTIONS_H
 

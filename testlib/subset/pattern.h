@@ -1,206 +1,195 @@
-// testlib's token and line patterns ("[a-z]{1,10}", "k=([ab]|c{2})"): alternatives of
-// atoms, each atom a byte set taken greedily, without backtracking, as testlib 0.9.41
-// matches them. Parsing is O(pattern length); matching O(atoms + text length) per
-// alternative.
+// testlib 0.9.41's token and line patterns ("[a-z]{1,10}", "k=([ab]|c{2})") as testlib
+// parses and matches them: spaces dropped unless escaped; alternatives at the top level; a
+// whole pattern in parentheses is a group, any other '(' a literal byte; an atom is a byte
+// or a set [...] with ?, *, +, {n} or {n,m} (numbers read by sscanf), taking as many bytes
+// as it can, without backtracking. Parsing O(length^2) at worst, matching O(text length)
+// per alternative.
 #ifndef TESTLIB_SUBSET_PATTERN_H
 #define TESTLIB_SUBSET_PATTERN_H
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
+#include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "failure.h"
 
 namespace testlib_subset {
 
-// One pattern atom: a set of bytes and how often it may repeat.
-struct PatternAtom {
-    std::vector<bool> bytes = std::vector<bool>(256, false);
-    int least = 1, most = 1;
-};
-
-// testlib's token and line patterns: alternatives of atoms, each atom greedy, no backtracking.
 class Pattern {
 public:
     explicit Pattern(const std::string& text) : text_(text) {
         std::string s;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\\' && i + 1 < text.size()) {
-                s += text.substr(i, 2);
-                ++i;
-            } else if (text[i] != ' ') {
-                s += text[i];
-            }
+            if (!command(text, i, ' ')) s += text[i];
         }
-        alternatives_ = parse(s);
+        parse(s);
     }
 
-    bool matches(const std::string& s) const {
-        for (const std::vector<PatternAtom>& atoms : alternatives_) {
-            if (match_atoms(atoms, s)) return true;
-        }
-        return false;
-    }
+    bool matches(const std::string& s) const { return matches(s, 0); }
 
     const std::string& src() const { return text_; }
 
 private:
+    Pattern() = default;
+
     [[noreturn]] static void illegal(const std::string& part) {
         fail("pattern: Illegal pattern (or part) \"" + part + "\"");
     }
 
-    // Splits at top-level '|'; a trailing group "(...)" holds alternatives that each
-    // continue the prefix before it.
-    static std::vector<std::vector<PatternAtom>> parse(const std::string& s) {
-        std::vector<std::vector<PatternAtom>> result;
-        for (const std::string& branch : split_top(s)) {
-            const size_t open = find_paren(branch, 0, '(');
-            if (open == std::string::npos) {
-                result.push_back(atoms_of(branch, branch));
-                continue;
-            }
-            if (find_paren(branch, open, ')') != branch.size() - 1) illegal(branch);
-            const std::vector<PatternAtom> prefix = atoms_of(branch.substr(0, open), branch);
-            for (std::vector<PatternAtom> tail : parse(branch.substr(open + 1, branch.size() - open - 2))) {
-                tail.insert(tail.begin(), prefix.begin(), prefix.end());
-                result.push_back(std::move(tail));
-            }
-        }
-        return result;
+    // Whether s[i] is `c` and not escaped (an even number of backslashes before it).
+    static bool command(const std::string& s, size_t i, char c) {
+        if (i >= s.size() || s[i] != c) return false;
+        size_t slashes = 0;
+        while (slashes < i && s[i - 1 - slashes] == '\\') ++slashes;
+        return slashes % 2 == 0;
     }
 
-    static std::vector<std::string> split_top(const std::string& s) {
-        std::vector<std::string> parts(1);
-        int depth = 0;
-        bool in_set = false;
+    // The byte at i, or the one after a backslash there; i moves past it. (A backslash at
+    // the very end stands for a NUL byte.)
+    static char byte_at(const std::string& s, size_t& i) {
+        i += s[i] == '\\' ? 2 : 1;
+        return i - 1 < s.size() ? s[i - 1] : '\0';
+    }
+
+    void parse(const std::string& s) {
+        int opened = 0;
+        size_t first_close = std::string::npos;
+        std::vector<size_t> bars;
         for (size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (c == '\\' && i + 1 < s.size()) {
-                parts.back() += s.substr(i++, 2);
-                continue;
+            if (command(s, i, '(')) {
+                ++opened;
+            } else if (command(s, i, ')')) {
+                if (--opened == 0 && first_close == std::string::npos) first_close = i;
+            } else if (opened < 0) {
+                illegal(s);
+            } else if (opened == 0 && command(s, i, '|')) {
+                bars.push_back(i);
             }
-            if (in_set) {
-                in_set = c != ']';
-            } else if (c == '[') {
-                in_set = true;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (--depth < 0) illegal(s);
-            } else if (c == '|' && depth == 0) {
-                parts.emplace_back();
-                continue;
-            }
-            parts.back() += c;
         }
-        if (depth != 0 || in_set) illegal(s);
-        return parts;
+        if (opened != 0) illegal(s);
+        if (bars.empty() && first_close + 1 == s.size() && command(s, 0, '(') && command(s, s.size() - 1, ')')) {
+            children_.push_back(Pattern::of(s.substr(1, s.size() - 2)));
+        } else if (!bars.empty()) {
+            bars.push_back(s.size());
+            size_t from = 0;
+            for (const size_t bar : bars) {
+                children_.push_back(Pattern::of(s.substr(from, bar - from)));
+                from = bar + 1;
+            }
+        } else {
+            size_t i = 0;
+            bytes_ = byte_set(s, i);
+            counts(s, i);
+            if (i < s.size()) children_.push_back(Pattern::of(s.substr(i)));
+        }
     }
 
-    // The first unescaped '(' outside a set from `from` on (target '('), or the ')' that
-    // closes the '(' at `from` (target ')'); npos when there is none.
-    static size_t find_paren(const std::string& s, size_t from, char target) {
-        int depth = 0;
-        bool in_set = false;
-        for (size_t i = from; i < s.size(); ++i) {
-            if (s[i] == '\\') {
+    static Pattern of(const std::string& s) {
+        Pattern p;
+        p.parse(s);
+        return p;
+    }
+
+    // One byte, or a set [...] with ranges a-z, a leading ^ for the complement (which never
+    // holds 0xFF) and '-' literal at either end; sorted as signed chars.
+    static std::vector<char> byte_set(const std::string& s, size_t& i) {
+        if (i >= s.size()) illegal(s);
+        std::vector<char> set;
+        if (!command(s, i, '[')) {
+            set.push_back(byte_at(s, i));
+            return set;
+        }
+        ++i;
+        const bool complement = command(s, i, '^');
+        if (complement) ++i;
+        char prev = 0;
+        while (i < s.size() && !command(s, i, ']')) {
+            if (command(s, i, '-') && prev != 0) {
                 ++i;
-            } else if (in_set) {
-                in_set = s[i] != ']';
-            } else if (s[i] == '[') {
-                in_set = true;
-            } else if (s[i] == '(') {
-                if (target == '(') return i;
-                ++depth;
-            } else if (s[i] == ')' && --depth == 0) {
-                return i;
-            }
-        }
-        return std::string::npos;
-    }
-
-    static int number(const std::string& s, size_t& i, const std::string& whole) {
-        if (i >= s.size() || s[i] < '0' || s[i] > '9') illegal(whole);
-        long long value = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            value = value * 10 + (s[i++] - '0');
-            if (value > 1000000000) illegal(whole);
-        }
-        return static_cast<int>(value);
-    }
-
-    static std::vector<PatternAtom> atoms_of(const std::string& s, const std::string& whole) {
-        std::vector<PatternAtom> atoms;
-        size_t i = 0;
-        while (i < s.size()) {
-            PatternAtom atom;
-            if (s[i] == '[') {
-                ++i;
-                bool complement = i < s.size() && s[i] == '^';
-                if (complement) ++i;
-                std::vector<std::pair<unsigned char, bool>> chars;  // a byte, and whether it was escaped
-                while (i < s.size() && s[i] != ']') {
-                    const bool escaped = s[i] == '\\' && i + 1 < s.size();
-                    if (escaped) ++i;
-                    chars.emplace_back(static_cast<unsigned char>(s[i++]), escaped);
+                if (i + 1 == s.size() || command(s, i, ']')) {
+                    set.push_back(prev);
+                    prev = '-';
+                    continue;
                 }
-                if (i == s.size()) illegal(whole);
-                ++i;
-                for (size_t k = 0; k < chars.size(); ++k) {
-                    if (k + 2 < chars.size() && chars[k + 1] == std::pair<unsigned char, bool>('-', false)) {
-                        if (chars[k].first > chars[k + 2].first) illegal(whole);
-                        for (int c = chars[k].first; c <= chars[k + 2].first; ++c) atom.bytes[static_cast<size_t>(c)] = true;
-                        k += 2;
-                    } else {
-                        atom.bytes[chars[k].first] = true;
-                    }
-                }
-                if (complement) atom.bytes.flip();
+                const char next = byte_at(s, i);
+                if (prev > next) illegal(s);
+                for (char c = prev; c != next; ++c) set.push_back(c);
+                set.push_back(next);
+                prev = 0;
             } else {
-                if (std::strchr("]{}?*+)|", s[i]) != nullptr) illegal(whole);
-                if (s[i] == '\\' && i + 1 < s.size()) ++i;
-                atom.bytes[static_cast<unsigned char>(s[i++])] = true;
+                if (prev != 0) set.push_back(prev);
+                prev = byte_at(s, i);
             }
-            if (i < s.size()) {
-                if (s[i] == '?') {
-                    atom.least = 0, ++i;
-                } else if (s[i] == '*') {
-                    atom.least = 0, atom.most = INT_MAX, ++i;
-                } else if (s[i] == '+') {
-                    atom.most = INT_MAX, ++i;
-                } else if (s[i] == '{') {
-                    ++i;
-                    atom.least = atom.most = number(s, i, whole);
-                    if (i < s.size() && s[i] == ',') {
-                        ++i;
-                        atom.most = number(s, i, whole);
-                    }
-                    if (i >= s.size() || s[i] != '}' || atom.least > atom.most) illegal(whole);
-                    ++i;
-                }
-            }
-            atoms.push_back(std::move(atom));
         }
-        return atoms;
+        if (prev != 0) set.push_back(prev);
+        if (!command(s, i, ']')) illegal(s);
+        ++i;
+        std::sort(set.begin(), set.end());
+        if (complement) {
+            std::vector<char> rest;
+            for (int code = 0; code < 255; ++code) {
+                if (!std::binary_search(set.begin(), set.end(), static_cast<char>(code))) rest.push_back(static_cast<char>(code));
+            }
+            std::sort(rest.begin(), rest.end());
+            set = rest;
+        }
+        return set;
     }
 
-    static bool match_atoms(const std::vector<PatternAtom>& atoms, const std::string& s) {
-        size_t at = 0;
-        for (const PatternAtom& atom : atoms) {
-            int taken = 0;
-            while (taken < atom.most && at < s.size() && atom.bytes[static_cast<unsigned char>(s[at])]) {
-                ++taken;
-                ++at;
+    // ?, *, +, {n} or {n,m} after an atom; none: exactly once.
+    void counts(const std::string& s, size_t& i) {
+        least_ = most_ = 1;
+        if (command(s, i, '?')) {
+            least_ = 0, ++i;
+        } else if (command(s, i, '*')) {
+            least_ = 0, most_ = INT_MAX, ++i;
+        } else if (command(s, i, '+')) {
+            most_ = INT_MAX, ++i;
+        } else if (command(s, i, '{')) {
+            std::vector<std::string> parts;
+            std::string part;
+            for (++i; i < s.size() && !command(s, i, '}');) {
+                if (command(s, i, ',')) {
+                    parts.push_back(part), part.clear(), ++i;
+                } else {
+                    part += byte_at(s, i);
+                }
             }
-            if (taken < atom.least) return false;
+            if (!part.empty()) parts.push_back(part);
+            if (!command(s, i, '}') || parts.empty() || parts.size() > 2) illegal(s);
+            ++i;
+            std::vector<int> numbers;
+            for (const std::string& p : parts) {
+                int number = 0;
+                if (p.empty() || std::sscanf(p.c_str(), "%d", &number) != 1) illegal(s);
+                numbers.push_back(number);
+            }
+            least_ = numbers.front();
+            most_ = numbers.back();
+            if (least_ > most_) illegal(s);
         }
-        return at == s.size();
+    }
+
+    bool matches(const std::string& s, size_t at) const {
+        if (most_ > 0) {
+            size_t taken = 0;
+            while (at + taken < s.size() && std::binary_search(bytes_.begin(), bytes_.end(), s[at + taken])) ++taken;
+            if (taken < static_cast<size_t>(std::max(least_, 0))) return false;
+            at += std::min(taken, static_cast<size_t>(most_));
+        }
+        if (children_.empty()) return at == s.size();
+        for (const Pattern& child : children_) {
+            if (child.matches(s, at)) return true;
+        }
+        return false;
     }
 
     std::string text_;
-    std::vector<std::vector<PatternAtom>> alternatives_;
+    std::vector<char> bytes_;
+    int least_ = 0, most_ = 0;  // most_ 0: no atom here, only children
+    std::vector<Pattern> children_;
 };
 
 }  // namespace testlib_subset

@@ -2,6 +2,7 @@
 // congruential generator seeded from the command line, with next, perm, distinct and
 // partition drawing exactly testlib 0.9.41's numbers. O(1) per draw (rejection sampling),
 // O(size) for the lists; division by a fixed n goes through a 64-bit reciprocal.
+// Verified by testlib/tests/generator_test.cpp and the generator's golden outputs.
 #ifndef TESTLIB_SUBSET_RANDOM_H
 #define TESTLIB_SUBSET_RANDOM_H
 

@@ -2,7 +2,7 @@
 // taken from given bytes, for tests), handed out one at a time with a line counter. Read as
 // testlib reads standard input, a byte 0xFF counts as the end and a read error as the end
 // too; read as it reads a file, 0xFF is a byte and a read error fails the run.
-// O(1) per byte; whole token runs are copied at once.
+// O(1) per byte; whole token runs are copied at once. Verified through the stream tests.
 #ifndef TESTLIB_SUBSET_READER_H
 #define TESTLIB_SUBSET_READER_H
 

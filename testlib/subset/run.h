@@ -2,6 +2,7 @@
 // the program's mode, the end-of-run checks, the test case, the checker's report file, and
 // the names and features a validator's overview log reports. Recording a named read is
 // O(1) when a read repeats the last name, else O(log names).
+// Verified through the validator and checker tests.
 #ifndef TESTLIB_SUBSET_RUN_H
 #define TESTLIB_SUBSET_RUN_H
 
@@ -56,24 +57,27 @@ struct Run {
 inline Run run_state;
 inline Run& run() { return run_state; }
 
-// Records a named range read that passed, for the overview log.
+// Records a named range read that passed, for the overview log. A '~' at the start (end)
+// of a name of at least two bytes, "~~" excepted, is dropped and counts the minimum
+// (maximum) as hit; names with a digit or a byte below 0x20 (or, char being signed, above
+// 0x7F) are not recorded.
 inline void record_variable(const std::string& name, bool min_hit, bool max_hit) {
     if (name.empty()) return;
     Run& state = run();
+    const bool marked = name.size() >= 2 && name != "~~";
+    const bool any_min = marked && name.front() == '~';
+    const bool any_max = marked && name.back() == '~';
     if (name != state.last_name || state.variables.empty()) {
         state.last_name = name;
         state.last_hits = nullptr;
-        std::string key = name;
-        if (key[0] == '~') key.erase(0, 1);
-        if (!key.empty() && key.back() == '~') key.pop_back();
-        for (const char c : key) {
-            if ((c >= '0' && c <= '9') || static_cast<signed char>(c) < 0x20) return;
+        for (const char c : name) {
+            if ((c >= '0' && c <= '9') || c < ' ') return;
         }
-        state.last_hits = &state.variables[key];
+        state.last_hits = &state.variables[name.substr(any_min ? 1 : 0, name.size() - any_min - any_max)];
     }
     if (state.last_hits == nullptr) return;
-    state.last_hits->min = state.last_hits->min || min_hit || name[0] == '~';
-    state.last_hits->max = state.last_hits->max || max_hit || name.back() == '~';
+    state.last_hits->min = state.last_hits->min || min_hit || any_min;
+    state.last_hits->max = state.last_hits->max || max_hit || any_max;
 }
 
 }  // namespace testlib_subset

@@ -1,6 +1,7 @@
 // The reads of InStream (stream.h), as testlib 0.9.41 does them: a strict stream takes
 // every byte as it comes, a non-strict one skips blanks before a token or number, reads
 // CR LF as a line end and a missing file as empty.
+// Verified by testlib/tests/validator_test.cpp (strict) and checker_test.cpp.
 #ifndef TESTLIB_SUBSET_STREAM_READS_H
 #define TESTLIB_SUBSET_STREAM_READS_H
 

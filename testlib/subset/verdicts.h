@@ -1,6 +1,7 @@
 // testlib 0.9.41's verdicts and how a run reports one: the prefix on standard error, the
 // exit status, the colour on a terminal, and the report file of a checker (the message
 // alone, or the XML form of -appes). O(message length).
+// Verified end to end by the probe checker (testlib/tests/reference_runs/).
 #ifndef TESTLIB_SUBSET_VERDICTS_H
 #define TESTLIB_SUBSET_VERDICTS_H
 
@@ -8,7 +9,8 @@
 
 #include "messages.h"
 
-enum TResult { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
+// A fixed underlying type: _pc(k) results beyond _partially are values of it.
+enum TResult : int { _ok = 0, _wa = 1, _pe = 2, _fail = 3, _dirt = 4, _points = 5, _unexpected_eof = 8, _partially = 16 };
 #define _pc(exitCode) (TResult(_partially + (exitCode)))
 
 // What a stream holds: the test input, the contestant's output, the jury answer.
@@ -48,15 +50,10 @@ inline Verdict verdict_of(TResult result) {
     return {false, "", "", 3, "", ""};
 }
 
-inline const std::string& escape_sequence_end() {
-    static const std::string reset = "\033[0m";
-    return reset;
-}
-
 // What standard error gets: prefix, message and a line end, with testlib's colour escapes
 // on a terminal; with a report file only a line end and a pointer to the file.
 inline std::string error_report(const Verdict& verdict, const std::string& message, bool to_file, bool terminal) {
-    const std::string reset = terminal ? escape_sequence_end() : "";
+    const std::string reset = terminal ? "\033[0m" : "";
     if (to_file) return "\n" + reset + "See file to check exit message\n";
     if (!terminal) return verdict.prefix + message + "\n";
     return "\033[" + std::string(verdict.colour) + "m" + verdict.prefix + reset + reset + message + reset + "\n" + reset;

@@ -26,6 +26,17 @@ int main(int argc, char* argv[]) {
         inf.readInt(1, 10, "n");
         inf.readEoln();
         return 0;
+    } else if (std::strcmp(mode, "case_2") == 0) {  // n in test case 2
+        setTestCase(2);
+        inf.readInt(1, 10, "n");
+        inf.readEoln();
+    } else if (std::strcmp(mode, "case_3_no_readEof") == 0) {
+        setTestCase(3);
+        inf.readInt(1, 10, "n");
+        inf.readEoln();
+        return 0;
+    } else if (std::strcmp(mode, "space") == 0) {
+        inf.readSpace();
     } else {
         inf.readInt(1, 10, "n");
         inf.readEoln();

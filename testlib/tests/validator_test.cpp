@@ -88,6 +88,8 @@ TEST(Validator, IntegerTokens) {
         {"64-bit below", "-9223372036854775809", read_long, bad("-9223372036854775809", "integer")},
         {"21 bytes", "-0000000000000000001", read_long, bad("-0000000000000000001", "integer")},
         {"NUL byte", "1" + nul + "2", read_long, "Expected integer, but \"1~2\" found (it contains \\0) (stdin, line 1)"},
+        {"unsigned NUL byte", "1" + nul, read_unsigned,
+         "Expected unsigned integer, but \"1~\" found (it contains \\0) (stdin, line 1)"},
         {"unsigned maximum", "18446744073709551615", read_unsigned, ""},
         {"unsigned above", "18446744073709551616", read_unsigned,
          bad("18446744073709551616", "unsigned integer")},
@@ -146,6 +148,16 @@ TEST(Validator, CharactersLineEndsAndEnd) {
              EXPECT_EQ(inf.readChar(), '\xff');
          },
          ""},
+        {"readChar consumes a byte 0xFF", "\xff" "a", [] {
+             EXPECT_EQ(inf.readChar(), '\xff');
+             EXPECT_EQ(inf.readChar(), 'a');
+         }, ""},
+        {"readChar(0xFF) at the end", "", [] { inf.readChar('\xff'); inf.readEof(); }, ""},
+        {"eof consumes a byte 0xFF", "\xff" "a", [] { EXPECT_TRUE(inf.eof()); EXPECT_EQ(inf.readChar(), 'a'); }, ""},
+        {"eoln consumes a byte 0xFF", "\xff" "a", [] { EXPECT_FALSE(inf.eoln()); EXPECT_EQ(inf.readChar(), 'a'); }, ""},
+        {"seekEof consumes a byte 0xFF", " \xff" "a", [] { EXPECT_TRUE(inf.seekEof()); EXPECT_EQ(inf.readChar(), 'a'); }, ""},
+        {"seekEoln consumes a byte 0xFF", "\t\xff" "a", [] { EXPECT_FALSE(inf.seekEoln()); EXPECT_EQ(inf.readChar(), 'a'); }, ""},
+        {"a token leaves a byte 0xFF after it", "5\xff\n", [] { inf.readInt(); inf.readEoln(); }, "Expected EOLN (stdin, line 1)"},
         {"space expected at the end", "", [] { inf.readSpace(); }, "Unexpected character '\xff', but ' ' expected (stdin, line 1)"},
         {"CR instead of a space", "\r", [] { inf.readSpace(); }, "Unexpected character #13, but ' ' expected (stdin, line 1)"},
         {"other byte", "a", [] { inf.readChar('b'); }, "Unexpected character 'a', but 'b' expected (stdin, line 1)"},
@@ -208,6 +220,8 @@ TEST(Validator, LinesAndPatterns) {
     check({
         {"line", "a b\n", line_is("a b"), ""},
         {"lone CR dropped", "a\rb\n", line_is("ab"), ""},
+        {"CR after a lone CR is kept", "a\r\r\n", line_is("a\r"), ""},
+        {"the byte after a lone CR is taken", "a\r\r\t\n", line_is("a\r\t"), ""},
         {"CRLF", "a\r\n", line_is(""), "Expected EOLN (stdin, line 1)"},
         {"no LF", "abc", line_is(""), "Expected EOLN (stdin, line 1)"},
         {"empty input", "", line_is(""), "Expected EOLN (stdin, line 1)"},
@@ -229,6 +243,9 @@ TEST(Validator, LinesAndPatterns) {
          "Token element [index=2] equals to \"c1\" doesn't correspond to pattern \"[a-z]+\" (stdin, line 1)"},
         {"marker byte in the token", "a\x0b" "b", [] { inf.readToken("[a-z]{1,5}"); },
          "Token \"a\x0b" "b\" doesn't correspond to pattern \"[a-z]{1,5}\" \x0bstdin\x11 \x0bline 1\x11"},
+        {"marker byte in a test case: the test case twice", "a\x0b" "b", [] { setTestCase(3); inf.readToken("[a-z]{1,5}"); },
+         "Token \"a\x0b" "b\" doesn't correspond to pattern \"[a-z]{1,5}\" \x0btest case 3\x11 \x0bstdin\x11 \x0bline 1\x11 "
+         "\x0btest case 3\x11"},
         {"marker pair in the token", "a\x0b" "b\x11" "c", [] { inf.readToken("[a-z]{1,5}"); },
          "Token \"a(b, stdin, line 1)c\" doesn't correspond to pattern \"[a-z]{1,5}\""},
     });
@@ -241,11 +258,29 @@ TEST(Validator, LinesAndPatterns) {
         {"[a-z]*z", "z", false},        {"[^0-9]+", "ab", true},         {"[^0-9]+", "a1", false},
         {"a|bc", "bc", true},           {"a|bc", "abc", false},          {"x?y", "y", true},
         {"[0-9]{2,3}", "1234", false},  {"[0-9]{2,3}", "12", true},      {"[-a]+", "-a-", true},
+        {"*", "*", true},               {"+a", "+a", true},              {"a**", "aa*", true},
+        {"[]]", "]", false},            {"{2}", "{2}", true},            {"a{2}{3}", "aa{3}", true},
+        {"a{2,}", "aa", true},          {"a{2,}", "aaa", false},         {"a{3a}", "aaa", true},
+        {"a{0x3}", "", true},           {"a{-1,3}", "aaa", true},        {"a{-1,3}", "", true},
+        {"{1,1000000001}", "{1,1000000001}", true},                       {"a\\", "a\\", false},
         {"[a-]+", "a-", true},          {".", "x", false},               {"\\[x", "[x", true},
     };
-    for (const auto& m : matches) EXPECT_EQ(pattern(m.pattern).matches(m.text), m.matches) << m.pattern << " on " << m.text;
-    EXPECT_EQ(outcome("", [] { pattern("[a-"); }).rfind("pattern: Illegal pattern (or part) \"", 0), 0u);
-    EXPECT_EQ(outcome("", [] { pattern("(a)b"); }).rfind("pattern: Illegal pattern (or part) \"", 0), 0u);
+    for (const auto& m : matches) {
+        bool matched = false;
+        EXPECT_EQ(outcome("", [&] { matched = pattern(m.pattern).matches(m.text); }), "") << m.pattern;
+        EXPECT_EQ(matched, m.matches) << m.pattern << " on " << m.text;
+    }
+    // Illegal patterns, and the part that testlib names: a group followed by more is
+    // named without what comes before its '(' and the '(' itself.
+    const struct {
+        std::string pattern, part;
+    } illegal[] = {{"[a-", "[a-"},     {"(a)b", "a)b"}, {"(ab|cd)e?", "ab|cd)e?"}, {"a(b)c", "b)c"},
+                   {"a|", ""},         {"", ""},        {"()", ""},                {"[a-\xfe]", "[a-\xfe]"},
+                   {"a{3,2}", "a{3,2}"}, {"a{,2}", "a{,2}"}, {"a{1,2,3}", "a{1,2,3}"}, {"a{x}", "a{x}"}};
+    for (const auto& i : illegal) {
+        EXPECT_EQ(outcome("", [&] { pattern(i.pattern).matches("a"); }), "pattern: Illegal pattern (or part) \"" + i.part + "\"")
+            << i.pattern;
+    }
 }
 
 TEST(Validator, EnsureQuitAndPositions) {
@@ -261,11 +296,39 @@ TEST(Validator, EnsureQuitAndPositions) {
         {"quitf with _fail", "", [] { quitf(_fail, "bad"); }, "bad"},
         {"test case", "5", [] { setTestCase(2); inf.readInt(); inf.readEoln(); },
          "Expected EOLN (test case 2, stdin, line 1)"},
+        {"tabs and line ends trimmed", "", [] { ensuref(false, "\t padded\r\n"); }, "padded"},
+        {"trimmed before the position", "5", [] { inf.readInt(); inf.ensuref(false, "m\n"); }, "m (stdin, line 1)"},
+        {"NUL byte cuts the message", nul, [] { inf.readSpace(); }, "Unexpected character ' (stdin, line 1)"},
+        {"readChar() leaves the position", "x", [] { inf.readChar(); inf.ensuref(false, "m"); }, "m (stdin)"},
+        {"readChar() keeps the last read's line", "5\n\n", [] {
+             inf.readInt();
+             inf.readChar();
+             inf.readChar();
+             inf.ensuref(false, "m");
+         }, "m (stdin, line 1)"},
+        {"test case on a global ensuref", "", [] { setTestCase(3); ensuref(false, "m"); }, "m (test case 3)"},
+        {"test case on quitf with _wa", "", [] { setTestCase(3); quitf(_wa, "m"); }, "m (test case 3)"},
+        {"test cases on quitf with _ok", "", [] { setTestCase(3); quitf(_ok, "m"); }, "m (3 test cases, test case 3)"},
+        {"test case on a size failure", "", [] { setTestCase(3); inf.readInts(-1, 1, 2); },
+         "readInts: size should be non-negative. (test case 3)"},
+        {"test case 0 first counts from 1", "", [] { setTestCase(0); ensuref(false, "m"); }, "m (test case 1)"},
+        {"and so later ones too", "", [] { setTestCase(0); setTestCase(1); ensuref(false, "m"); }, "m (test case 2)"},
+        {"test case 0 later is 0", "", [] { setTestCase(2); setTestCase(0); ensuref(false, "m"); }, "m (test case 0)"},
+        {"test case at the limit", "", [] { setTestCase(1073741823); ensuref(false, "m"); }, "m (test case 1073741823)"},
+        {"test case beyond the limit", "", [] { setTestCase(1073741824); },
+         "testCase expected fit in [1,1073741823], but 1073741824 doesn't (test case 1073741824)"},
         {"message trimmed", "", [] { ensuref(false, "  padded  "); }, "padded"},
     });
     const std::string long_text(40000, 'x');
     const std::string prefix = "message length exceeds 32000, the message is truncated: ";
     EXPECT_EQ(outcome("", [&] { ensuref(false, "%s", long_text.c_str()); }), prefix + long_text.substr(0, 31944));
+    // A message of exactly 32000 bytes stays whole; from 32001 on it is cut.
+    EXPECT_EQ(outcome("", [&] { ensuref(false, "%s", long_text.substr(0, 32000).c_str()); }), long_text.substr(0, 32000));
+    EXPECT_EQ(outcome("", [&] { ensuref(false, "%s", long_text.substr(0, 32001).c_str()); }),
+              prefix + long_text.substr(0, 31944));
+    // Any verdict but FAIL is raised again as FAIL, cutting the message a second time.
+    EXPECT_EQ(outcome("", [&] { quitf(_wa, "%s", long_text.c_str()); }),
+              prefix + (prefix + long_text).substr(0, 31944));
     EXPECT_EQ(outcome("", [&] { inf.ensuref(false, "%s", long_text.c_str()); }),
               prefix + (prefix + long_text).substr(0, 31944));
 }
@@ -276,6 +339,10 @@ TEST(Validator, TokenLengthLimit) {
               "Length of token exceeds 33554432, token is '" + std::string(30, 'a') + "..." + std::string(31, 'a') +
                   "...' (stdin, line 1)");
     EXPECT_EQ(outcome(token.substr(1), [] { inf.readToken(); inf.readEof(); }), "");
+    // The quoted tail ends with the byte past the limit.
+    EXPECT_EQ(outcome(token.substr(1) + "b", [] { inf.readToken(); }),
+              "Length of token exceeds 33554432, token is '" + std::string(30, 'a') + "..." + std::string(30, 'a') +
+                  "b...' (stdin, line 1)");
 }
 
 TEST(Validator, OverviewLog) {
@@ -293,6 +360,28 @@ TEST(Validator, OverviewLog) {
               }),
               "");
     EXPECT_EQ(testlib_subset::overview_log(), "\"b\": min-value-hit max-value-hit\nfeature \"alpha\":\nfeature \"zeta\": hit\n");
+    // '~' marks a bound as hit only on names of two bytes or more, "~~" excepted.
+    EXPECT_EQ(outcome("3 3 3 3\n", [] {
+                  inf.readInt(1, 5, "~");
+                  inf.readSpace();
+                  inf.readInt(1, 5, "~~");
+                  inf.readSpace();
+                  inf.readInt(1, 5, "~x");
+                  inf.readSpace();
+                  inf.readInt(1, 5, "y~");
+              }),
+              "");
+    EXPECT_EQ(testlib_subset::overview_log(), "\"x\": min-value-hit\n\"y\": max-value-hit\n\"~\":\n\"~~\":\n");
+}
+
+TEST(Validator, Features) {
+    check({
+        {"feature not added", "", [] { feature("nope"); }, "Feature nope didn't registered via addFeature(feature)."},
+        {"feature added twice", "", [] { addFeature("x"); addFeature("x"); }, "Feature x registered twice."},
+        {"control byte in a name", "", [] { addFeature("a\x01"); }, "Feature name 'a\x01' contains restricted characters."},
+        {"control byte in a feature hit", "", [] { feature("a\tb"); }, "Feature name 'a\tb' contains restricted characters."},
+        {"added and hit", "", [] { addFeature("x"); feature("x"); feature("x"); }, ""},
+    });
 }
 
 }  // namespace

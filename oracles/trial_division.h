@@ -1,5 +1,5 @@
 // The plainest primality test, the reference that the prime table, Miller-Rabin and the
-// query answers are checked against (unit tests and the fuzzing harness).
+// query answers are checked against (unit tests, the fuzzing harness, split_prime_search.h).
 #pragma once
 
 #include <cstdint>
