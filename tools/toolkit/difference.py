@@ -1,7 +1,7 @@
 """The first lines where a solution's output and the jury's answer differ, for the
 reports: white space at line ends and blank lines at the end are set aside, long lines
 cut, and only the first DIFF_SCAN bytes of each read. Verified by
-tools/tests/invoke_test.py (a table of cases)."""
+tools/tests/judging_test.py (a table of cases)."""
 DIFF_SCAN = 16 << 20
 
 

@@ -3,7 +3,7 @@ checker's exit status; of a (solution, test) pair over repeated runs (median tim
 spread); whether each solution keeps the promise of its tag (problems.TAGS); and the time
 limit to propose, the smallest on a grid at least twice the slowest accepted test, with
 the places where a verdict is sensitive to the limit. Verified by
-tools/tests/invoke_test.py (tables of cases)."""
+tools/tests/judging_test.py (tables of cases)."""
 import math
 import statistics
 

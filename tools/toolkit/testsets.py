@@ -2,7 +2,7 @@
 tests/01, tests/01.a, ..., manifest.json), a part of it by numbers ("1-3,7"), another
 folder of tests, or a glob of input files. A test's jury answer lies beside its input
 (NAME.a, or NAME.ans, or with .in replaced by .ans, .a or .out); a test without one gets
-the main solution's output. Verified by tools/tests/invoke_test.py."""
+the main solution's output. Verified by tools/tests/invoke_test.py and judging_test.py."""
 import glob
 import json
 import os
