@@ -171,6 +171,8 @@ class InvokeTest(unittest.TestCase):
         def ran(*args):
             done, data = self.tool.run("--tests", tests, *solutions, *args)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            cached = f" ({data['cached']} from the cache)" if data["cached"] else ""
+            self.assertIn(f"MiB, 4 runs{cached}\n", done.stdout)   # the runs done and those found
             return data["ran"], data["cached"]
 
         self.assertEqual(ran(), (4, 0))

@@ -25,9 +25,10 @@ def table_lines(header, rows, right=()):
 
 def terminal(report):
     limits = report["limits"]
+    cached = f" ({report['cached']} from the cache)" if report["cached"] else ""
     lines = [f"{report['problem']}: {len(report['solutions'])} solutions × {len(report['tests'])} tests, "
              f"time limit {limits['cpu']:g} s (wall {limits['wall']:g} s), memory {judging.mib(limits['memory'])}, "
-             f"{report['ran']} runs" + (f" ({report['cached']} from the cache)" if report["cached"] else "")]
+             f"{report['ran'] + report['cached']} runs{cached}"]
     seen = [v for v in judging.VERDICTS if any(v in s["counts"] for s in report["solutions"])]
     header = ["solution", "tag"] + seen + ["max time", "max memory", "tag holds"]
     rows = []
