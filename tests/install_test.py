@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What `cmake --install` puts in a prefix: the programs (and no unit-test program) in
-bin/, the tools as contest-stress and contest-compare beside them with their package in
-lib/contest-toolkit, the README and docs/ in share/doc/contest-toolkit; and the installed
-tools, run with no TOOLKIT_BIN and from elsewhere, finding the installed programs.
+bin/, the tools as contest-stress, contest-compare and contest-invoke beside them with
+their package in lib/contest-toolkit, the README and docs/ in share/doc/contest-toolkit;
+and the installed tools, run with no TOOLKIT_BIN and from elsewhere, finding the
+installed programs.
 
 Usage: install_test.py CMAKE BUILD_DIR   (exit status 0 when all holds, 1 otherwise)
 """
@@ -18,6 +19,7 @@ PROGRAMS = ["bichrome_brute", "bichrome_check", "bichrome_gen", "bichrome_grid",
             "bichrome_random2", "bichrome_shapes", "bichrome_taxi", "bichrome_validate",
             "horde_brute", "horde_check", "horde_maker", "horde_solver", "horde_validate",
             "letterpair", "letterpair_brute", "letterpair_check", "letterpair_gen", "letterpair_validate",
+            "limited_exec",
             "primesplit", "primesplit_brute", "primesplit_check", "primesplit_gen", "primesplit_validate"]
 
 
@@ -42,8 +44,8 @@ class Install(unittest.TestCase):
 
     def test_layout(self):
         self.assertEqual(sorted(os.listdir(self.installed("bin"))),
-                         sorted(PROGRAMS + ["contest-compare", "contest-stress"]))
-        for name in ("__init__.py", "programs.py", "stress.py", "compare.py"):
+                         sorted(PROGRAMS + ["contest-compare", "contest-invoke", "contest-stress"]))
+        for name in ("__init__.py", "programs.py", "stress.py", "compare.py", "invoke.py", "report.html"):
             self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "toolkit", name)), name)
         self.assertTrue(os.path.isfile(self.installed("share", "doc", "contest-toolkit", "README.md")))
         self.assertEqual(sorted(os.listdir(self.installed("share", "doc", "contest-toolkit", "docs"))),
@@ -60,6 +62,16 @@ class Install(unittest.TestCase):
         r = self.tool("contest-compare", sample)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertIn("bichrome_grid and bichrome_brute agree on all 1 instances", r.stdout)
+        # The toy problem of tools/invoke's tests: its fixtures from the build, the launcher
+        # and the report's page from the prefix.
+        toy = os.path.join(ROOT, "tools", "tests", "invoke")
+        page = os.path.join(self.tmp.name, "report.html")
+        r = self.tool("contest-invoke", "sum", "--problems", toy, "--tests", os.path.join(toy, "sum", "tests"),
+                      "--bin", os.path.join(BUILD, "test-fixtures"), "invoke_adversary sum",
+                      "--cache", os.path.join(self.tmp.name, "cache"), "--html", page)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertRegex(r.stdout, r"invoke_adversary sum +main +2 ")
+        self.assertTrue(os.path.isfile(page))
 
     def test_tools_name_themselves_in_messages(self):
         r = self.tool("contest-stress", "letter-pair", "--solution", "no_such_program")

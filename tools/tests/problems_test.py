@@ -15,7 +15,7 @@ time_limit = 1.5
 memory_limit = 64
 validator = "v"
 checker = "c"
-solutions = [{ program = "m", tag = "main" }, { program = "w.cpp", tag = "wrong-answer" }]
+solutions = [{ program = "m", tag = "main" }, { program = "w.cpp", tag = "wrong-answer" }, { program = "m --slow 'a b'", tag = "time-limit-exceeded" }]
 tests = [{ file = "t.in", sample = true, why = "hand-made" }, { gen = "g --n 3 'a b'", why = "generated" }]
 '''
 
@@ -39,6 +39,7 @@ class ProblemsTest(unittest.TestCase):
         p = self.load(GOOD)
         self.assertEqual((p.time_limit, p.memory_limit, p.main.program), (1.5, 64, "m"))
         self.assertTrue(p.solutions[1].is_source)
+        self.assertEqual((p.solutions[2].argv, p.solutions[2].is_source), (("m", "--slow", "a b"), False))
         self.assertEqual([(t.number, t.sample, t.source) for t in p.tests],
                          [(1, True, "t.in"), (2, False, "g --n 3 'a b'")])
         self.assertEqual(p.tests[1].gen, ("g", "--n", "3", "a b"))

@@ -51,13 +51,18 @@ TAGS = {
 @dataclass(frozen=True)
 class Solution:
     """`program` is a built program's name (looked up like every toolkit program) or a
-    source file, relative to the problem's folder; `tag` is a key of TAGS."""
+    source file, relative to the problem's folder, possibly followed by arguments (a
+    command line: `prog --mode x`); `tag` is a key of TAGS."""
     program: str
     tag: str
 
     @property
+    def argv(self):
+        return tuple(shlex.split(self.program))
+
+    @property
     def is_source(self):
-        return Path(self.program).suffix in (".cpp", ".cc", ".cxx", ".c", ".py")
+        return Path(self.argv[0]).suffix in (".cpp", ".cc", ".cxx", ".c", ".py")
 
 
 @dataclass(frozen=True)
