@@ -3,7 +3,7 @@
 (needs libnanoflann-dev), the KD-tree baseline (tree on the first set, second-set queries
 in Z-order bounded by the best so far), side by side on generated instances (kept in
 BUILD/bench-data): uniform and crowded shapes, the generator's gadgets, and the attack
-families of closest_pair/tests/families.h (written by family_gen). Prints a markdown
+families of oracles/families.h (written by family_gen). Prints a markdown
 table: median wall seconds over 7 rounds in which the programs run in turn, the grid's
 ratios to both baselines on the same file, and both solvers' peak resident MiB; then,
 on every instance where the plain grid ends in reasonable time, whether the grid returns
