@@ -1,11 +1,13 @@
-// Instance families built to slow a closest-pair solver down, n points per set, all
-// coordinates within 10^9, each family fixed by its size: the unit tests check the grid
-// solver's pair on them at small sizes and the benchmark times them at 100k + 100k
-// (family_gen writes one). Built from the descriptions of the attacks, not from any
-// solver's code, except `flood`, which aims at the open-addressing table that the grid
-// solver once had.
+// Instance families built to slow a closest-pair solver down, n points per set, each
+// family fixed by its size, all coordinates within 10^9 but for one in `late_wide`: the
+// unit tests check the grid solver's pair on them at small sizes and the benchmark times
+// them at 100k + 100k and 1M + 1M (family_gen writes one). Built from the descriptions of
+// the attacks; `flood` aims at the open-addressing table that the grid solver once had,
+// the caterpillars and power-of-two lattices at the Z-order tree (coordinates offset by
+// 10^9, as the tree keeps them).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -149,6 +151,138 @@ inline Instance parabolas(size_t n) {
     return {numbered(a), numbered(b)};
 }
 
+// Side of the square lattice that holds `count` sites.
+inline int64_t lattice_side(size_t count) {
+    return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count)))));
+}
+
+// A tied minimum with a costly radius: the second-set point arriving in round n/2 has four
+// first-set points at distance 1, the only pairs that close. Before that round one
+// first-set point lies 10^6 from a second-set point and every other early one far away,
+// while the late first-set points surround the early second-set points at squared
+// distance 2: a search for the radius of that round that prunes by distance alone, not
+// by arrival, visits them all.
+inline Instance tied_minimum(size_t n) {
+    const size_t half = n / 2;
+    const int64_t side = lattice_side(n);
+    const auto site = [side](size_t k, int64_t x0, int64_t y0) {
+        return std::pair{x0 + 2 * (static_cast<int64_t>(k) % side), y0 + 2 * (static_cast<int64_t>(k) / side)};
+    };
+    const int64_t centre = 500'000'000;
+    Coords a, b;
+    for (size_t j = 0; j < n; ++j) {
+        if (j < 4) {
+            const int64_t dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+            a.emplace_back(centre + dx[j], centre + dy[j]);
+        } else if (j < half) {
+            a.push_back(j == 4 ? std::pair<int64_t, int64_t>{0, -1'000'000} : site(j, -900'000'000, -900'000'000));
+        } else {
+            const auto [x, y] = site(j - half, 0, 0);
+            a.emplace_back(x + 1, y + 1);
+        }
+    }
+    for (size_t k = 0; k < n; ++k) {
+        b.push_back(k < half ? site(k, 0, 0) : k == half ? std::pair{centre, centre} : site(k, -500'000'000, 500'000'000));
+    }
+    return in_arrival_order(a, b);
+}
+
+// Caterpillars in the Z-order: groups of 33 places in an aligned cell (8 x 8, or 16 x 16
+// with `spacing` 2) and single places, each differing from the group's cell in one bit of
+// the Z-key above it (40 of them, 38 in the larger cell), alternately of the first and the
+// second set. Returns the coordinates of each set.
+inline std::pair<Coords, Coords> caterpillar_coords(size_t n, int64_t spacing) {
+    constexpr int64_t offset = 1'000'000'000, block = int64_t{1} << 23, blocks = 2 * offset / block;
+    const int64_t first_bit = spacing == 1 ? 6 : 8;  // x bit i is key bit 2i + 1, y bit i key bit 2i
+    const int64_t group_size = 33 + (46 - first_bit);
+    Coords sets[2];
+    for (size_t p = 0; p < 2 * n; ++p) {
+        const int64_t group = static_cast<int64_t>(p) / group_size, member = static_cast<int64_t>(p) % group_size;
+        int64_t x = block * (group % blocks), y = block * (group / blocks);
+        if (member < 33) {
+            x += spacing * (member % 8);
+            y += spacing * (member / 8);
+        } else {
+            const int64_t key_bit = first_bit + (member - 33);
+            (key_bit % 2 == 1 ? x : y) += int64_t{1} << (key_bit / 2);
+        }
+        sets[p % 2].emplace_back(x - offset, y - offset);
+    }
+    return {sets[0], sets[1]};
+}
+
+inline Instance caterpillar(size_t n) {
+    const auto [a, b] = caterpillar_coords(n, 1);
+    return {numbered(a), numbered(b)};
+}
+
+// Caterpillars with a late tie: the groups' places 2 apart, and the second-set point of
+// the last round with two first-set points at distance 1, the only pairs that close.
+inline Instance caterpillar_late_tie(size_t n) {
+    if (n < 3) return caterpillar(n);
+    auto [a, b] = caterpillar_coords(n, 2);
+    a.resize(n - 2);
+    b.resize(n - 1);
+    const int64_t corner = 999'999'990;
+    a.emplace_back(corner - 1, corner);
+    a.emplace_back(corner + 1, corner);
+    b.emplace_back(corner, corner);
+    return in_arrival_order(a, b);
+}
+
+// Two horizontal lines 10 apart, the points of each 2 apart, the second set's halfway
+// between the first's: every second-set point has two partners at the least distance.
+inline Instance lines_10_apart(size_t n) {
+    Coords a, b;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t x = 2 * static_cast<int64_t>(k) - static_cast<int64_t>(n);
+        a.emplace_back(x, 0);
+        b.emplace_back(x + 1, 10);
+    }
+    return {numbered(a), numbered(b)};
+}
+
+// A lattice of side 512 (aligned with the tree's cells), the first set on its sites, the
+// second set halfway along the rows: two partners each, on the cells' borders.
+inline Instance power_of_two_lattice(size_t n) {
+    const int64_t side = lattice_side(n);
+    Coords a, b;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t x = 512 * (static_cast<int64_t>(k) % side), y = 512 * (static_cast<int64_t>(k) / side);
+        a.emplace_back(x, y);
+        b.emplace_back(x + 256, y);
+    }
+    return {numbered(a), numbered(b)};
+}
+
+// The first set on a lattice of side 512, the second set at the centres of its squares:
+// four partners each.
+inline Instance lattice_centres(size_t n) {
+    const int64_t side = lattice_side(n);
+    Coords a, b;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t x = 512 * (static_cast<int64_t>(k) % side), y = 512 * (static_cast<int64_t>(k) / side);
+        a.emplace_back(x, y);
+        b.emplace_back(x + 256, y + 256);
+    }
+    return {numbered(a), numbered(b)};
+}
+
+// Uniform points in [-10^8, 10^8]^2 but for the very last value read: the second set's
+// last y, 2 * 10^9, beyond the coordinate range.
+inline Instance late_wide(size_t n) {
+    std::mt19937_64 engine(13);
+    Coords a, b;
+    for (Coords* set : {&a, &b}) {
+        for (size_t k = 0; k < n; ++k) {
+            const int64_t x = draw(engine, int64_t{-100'000'000}, int64_t{100'000'000});
+            set->emplace_back(x, draw(engine, int64_t{-100'000'000}, int64_t{100'000'000}));
+        }
+    }
+    if (n > 0) b.back().second = 2'000'000'000;
+    return {numbered(a), numbered(b)};
+}
+
 struct Family {
     std::string_view name;
     Instance (*make)(size_t n);
@@ -162,6 +296,13 @@ inline constexpr Family all[] = {
     {"rings", rings},
     {"spiral", spiral},
     {"parabolas", parabolas},
+    {"tied_minimum", tied_minimum},
+    {"caterpillar", caterpillar},
+    {"caterpillar_late_tie", caterpillar_late_tie},
+    {"lines_10_apart", lines_10_apart},
+    {"power_of_two_lattice", power_of_two_lattice},
+    {"lattice_centres", lattice_centres},
+    {"late_wide", late_wide},
 };
 
 }  // namespace families
