@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bichrome.h"
+#include "point_reader.h"
 #include "random_draws.h"
 #include "site_tree.h"
 
@@ -191,12 +192,9 @@ std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& secon
     return solve<Wide>(first, second, engine);
 }
 
-FastRun solve_fast(std::FILE* in) {
+FastRun read_and_solve_fast(std::FILE* in) {
     Intake intake;
-    read_instance(in, {&intake, [](void* s, int64_t n, int64_t m) { static_cast<Intake*>(s)->counts(n, m); },
-                       [](void* s, int set, int64_t index, int64_t x, int64_t y) {
-                           static_cast<Intake*>(s)->point(set, index, x, y);
-                       }});
+    read_points(in, intake);
     intake.finish();
     const size_t* sizes = intake.sizes;
     if (!intake.narrow) {

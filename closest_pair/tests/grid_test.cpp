@@ -304,7 +304,7 @@ TEST(GridSolver, ReadingStraightIntoTheSolverGivesTheSamePair) {
         const Instance in = read_instance(c.text);
         std::FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
         ASSERT_NE(file, nullptr);
-        const FastRun run = solve_fast(file);
+        const FastRun run = read_and_solve_fast(file);
         std::fclose(file);
         EXPECT_EQ(run.pair, solve_fast(in.first, in.second)) << c.name;
         EXPECT_EQ(run.sizes[0], in.first.size()) << c.name;
