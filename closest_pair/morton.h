@@ -1,18 +1,12 @@
-// Coordinates of the closest-pair tree, their Z-order (Morton order) and its sort. A point's Z-order
-// key interleaves the bits of its two coordinates, x above y at each level, so that the
-// points agreeing on the top k key bits are exactly those of one aligned quadtree cell,
-// and sorting by key lists every such cell as one run. Keys are never stored: order and
-// bits are read from the coordinates. Two instantiations: `Narrow` when every coordinate
-// lies in [-10^9, 10^9] (offset into 31 unsigned bits) and `Wide` for any 64-bit
-// coordinates (sign bit flipped). Squared distances are exact in both: below 2^63 in
-// Narrow, saturating at 2^128 - 1 in Wide. The sort is an in-place radix sort from the
-// top digit down (8 key bits a digit), so it needs no second array: O(N) passes over
-// the top digits that split the points, then insertion sorts of small runs.
-// Verified by the grid solver's tests (the tree built on this order gives the exhaustive
-// solver's distance and the plain grid's pair on seeded instances, in both widths).
+// Coordinates of the closest-pair tree, their Z-order (Morton order) and its sort. The Z-key
+// interleaves the bits of the two coordinates, x above y at each level, so the points that
+// agree on the top k key bits are those of one aligned quadtree cell. `Narrow` holds
+// coordinates within 10^9 (offset into 31 unsigned bits, exact squared distances below
+// 2^63), `Wide` any 64-bit ones (sign bit flipped, distances saturating at 2^128 - 1).
+// The sort is an in-place radix sort on keys, from the top differing digit down: O(N).
+// Verified by the grid solver's tests (its pair is the plain grid's, in both widths).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -22,6 +16,7 @@ __extension__ typedef unsigned __int128 uint128;
 struct Narrow {
     using Coord = uint32_t;
     using Dist = uint64_t;
+    using Key = uint64_t;
     static constexpr int64_t limit = 1'000'000'000;
 
     static bool fits(int64_t v) { return v >= -limit && v <= limit; }
@@ -33,6 +28,7 @@ struct Narrow {
 struct Wide {
     using Coord = uint64_t;
     using Dist = uint128;
+    using Key = uint128;
 
     static Coord coord(int64_t v) { return static_cast<uint64_t>(v) ^ (uint64_t{1} << 63); }
     static int64_t value(Coord c) { return static_cast<int64_t>(c ^ (uint64_t{1} << 63)); }
@@ -40,6 +36,20 @@ struct Wide {
         const Dist sum = a + b;
         return sum < a ? ~Dist{0} : sum;
     }
+};
+
+// One place of the tree: coordinates and a tag packing its position in its set with the
+// set (0 the first, 1 the second). While the places are sorted, x and y hold the high and
+// the low half of the Z-key instead.
+template <class Coord>
+struct Site {
+    Coord x;
+    Coord y;
+    uint32_t tag;
+
+    uint32_t index() const { return tag >> 1; }
+    uint32_t set() const { return tag & 1; }
+    static uint32_t tag_of(uint32_t index, uint32_t set) { return index << 1 | set; }
 };
 
 // The highest set bit of a nonzero value.
@@ -55,12 +65,6 @@ int top_differing_key_bit(Coord x1, Coord y1, Coord x2, Coord y2) {
     return from_x > from_y ? from_x : from_y;
 }
 
-// Key bit `bit` of point (x, y).
-template <class Coord>
-bool key_bit(Coord x, Coord y, int bit) {
-    return ((bit % 2 == 1 ? x : y) >> (bit / 2)) & 1;
-}
-
 // Whether (x1, y1) comes before (x2, y2) in Z-order: the coordinate holding the highest
 // differing key bit decides.
 template <class Coord>
@@ -70,66 +74,111 @@ bool z_before(Coord x1, Coord y1, Coord x2, Coord y2) {
     return y_decides ? y1 < y2 : x1 < x2;
 }
 
-// The key digit made of bits [shift, shift + 4) of x and of y, interleaved x above y.
+namespace morton_detail {
+
+// The bits of the low half of `v` moved to the even bits.
 template <class Coord>
-unsigned z_digit(Coord x, Coord y, int shift) {
-    static constexpr std::array<uint8_t, 256> interleave = [] {
-        std::array<uint8_t, 256> t{};
-        for (unsigned v = 0; v < 256; ++v) {
-            unsigned d = 0;
-            for (int b = 0; b < 4; ++b) d |= ((v >> (4 + b)) & 1u) << (2 * b + 1) | ((v >> b) & 1u) << (2 * b);
-            t[v] = static_cast<uint8_t>(d);
-        }
-        return t;
-    }();
-    return interleave[((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+Coord spread(Coord v) {
+    uint64_t x = static_cast<uint64_t>(v) & (sizeof(Coord) == 4 ? 0xffffu : 0xffffffffu);
+    x = (x | x << 16) & 0x0000ffff0000ffffu;
+    x = (x | x << 8) & 0x00ff00ff00ff00ffu;
+    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0fu;
+    x = (x | x << 2) & 0x3333333333333333u;
+    x = (x | x << 1) & 0x5555555555555555u;
+    return static_cast<Coord>(x);
 }
 
-// Sorts items with coordinates `x` and `y` into Z-order, in place; the digits below
-// `shift` + 4 of x and y are those still to sort by.
-template <class Item>
-void z_sort(Item* items, size_t n, int shift = 8 * sizeof(Item::x) - 4) {
+// The even bits of `v` gathered into the low half: the inverse of spread.
+template <class Coord>
+Coord gather(Coord v) {
+    uint64_t x = static_cast<uint64_t>(v) & 0x5555555555555555u;
+    x = (x | x >> 1) & 0x3333333333333333u;
+    x = (x | x >> 2) & 0x0f0f0f0f0f0f0f0fu;
+    x = (x | x >> 4) & 0x00ff00ff00ff00ffu;
+    x = (x | x >> 8) & 0x0000ffff0000ffffu;
+    x = (x | x >> 16) & 0x00000000ffffffffu;
+    return static_cast<Coord>(x);
+}
+
+template <class T, class Coord>
+typename T::Key key(const Site<Coord>& s) {
+    return static_cast<typename T::Key>(s.x) << (8 * sizeof(Coord)) | s.y;
+}
+
+template <class Coord>
+bool key_less(const Site<Coord>& a, const Site<Coord>& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
+// Sorts by key, in place: by the 8-bit digit at `shift`, then each bucket by the digits
+// below it.
+template <class T>
+void radix_sort(Site<typename T::Coord>* items, size_t n, int shift) {
     while (true) {
         if (n <= 32) {
             for (size_t i = 1; i < n; ++i) {
-                const Item v = items[i];
+                const Site<typename T::Coord> v = items[i];
                 size_t j = i;
-                for (; j > 0 && z_before(v.x, v.y, items[j - 1].x, items[j - 1].y); --j) items[j] = items[j - 1];
+                for (; j > 0 && key_less(v, items[j - 1]); --j) items[j] = items[j - 1];
                 items[j] = v;
             }
             return;
         }
+        const auto digit = [shift](const Site<typename T::Coord>& s) {
+            return static_cast<unsigned>(key<T>(s) >> shift) & 255u;
+        };
         size_t count[256] = {};
-        for (size_t i = 0; i < n; ++i) ++count[z_digit(items[i].x, items[i].y, shift)];
+        for (size_t i = 0; i < n; ++i) ++count[digit(items[i])];
+        if (count[digit(items[0])] == n) {  // one digit for all: go on with the next
+            if (shift == 0) return;
+            shift -= 8;
+            continue;
+        }
         size_t next[256], end[256], start = 0;
-        bool split = true;
         for (unsigned d = 0; d < 256; ++d) {
-            split = split && count[d] != n;
             next[d] = start;
             start += count[d];
             end[d] = start;
         }
-        if (split) {
-            for (unsigned d = 0; d < 256; ++d) {
-                while (next[d] < end[d]) {
-                    Item v = items[next[d]];
-                    for (unsigned e = z_digit(v.x, v.y, shift); e != d; e = z_digit(v.x, v.y, shift)) {
-                        std::swap(v, items[next[e]++]);
-                    }
-                    items[next[d]++] = v;
-                }
+        for (unsigned d = 0; d < 256; ++d) {
+            while (next[d] < end[d]) {
+                Site<typename T::Coord> v = items[next[d]];
+                for (unsigned e = digit(v); e != d; e = digit(v)) std::swap(v, items[next[e]++]);
+                items[next[d]++] = v;
             }
         }
-        if (shift == 0) {
-            return;
+        if (shift == 0) return;
+        for (unsigned d = 0; d < 256; ++d) {
+            if (count[d] > 1) radix_sort<T>(items + end[d] - count[d], count[d], shift - 8);
         }
-        if (split) {
-            for (unsigned d = 0; d < 256; ++d) {
-                const size_t from = end[d] - count[d];
-                if (count[d] > 1) z_sort(items + from, count[d], shift - 4);
-            }
-            return;
-        }
-        shift -= 4;  // one digit for all: go on with the next in place
+        return;
+    }
+}
+
+}  // namespace morton_detail
+
+// Sorts places into Z-order, in place (equal coordinates end up together).
+template <class T>
+void z_sort(Site<typename T::Coord>* items, size_t n) {
+    using Coord = typename T::Coord;
+    using namespace morton_detail;
+    constexpr int half = 4 * sizeof(Coord);
+    if (n < 2) return;
+    Coord high = 0, low = 0;  // the key bits in which some item differs from the first
+    for (size_t i = 0; i < n; ++i) {
+        const Coord x = items[i].x, y = items[i].y;
+        items[i].x = spread(x >> half) << 1 | spread(y >> half);
+        items[i].y = spread(x) << 1 | spread(y);
+        high |= items[i].x ^ items[0].x;
+        low |= items[i].y ^ items[0].y;
+    }
+    if (high != 0 || low != 0) {
+        const int top = high != 0 ? 8 * static_cast<int>(sizeof(Coord)) + top_bit(high) : top_bit(low);
+        radix_sort<T>(items, n, top / 8 * 8);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Coord k_high = items[i].x, k_low = items[i].y;
+        items[i].x = static_cast<Coord>(gather<Coord>(k_high >> 1) << half | gather<Coord>(k_low >> 1));
+        items[i].y = static_cast<Coord>(gather<Coord>(k_high) << half | gather<Coord>(k_low));
     }
 }
