@@ -127,11 +127,16 @@ uint32_t keep_first_arrivals(Place* places, uint32_t count, Ranks& ranks) {
 // step that meets a pair at the least distance D, and among its partners at D (the other
 // set's points already filed) the first in cell order, the cells taken at the radius of
 // that round's start.
+// The places come sorted in Z-order and moved by minus `origin`.
 template <class T>
-std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_pair(Site<typename T::Coord>* places,
-                                                                                     uint32_t count, Ranks& ranks) {
+std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_pair(
+    Site<typename T::Coord>* places, uint32_t count, const typename T::Coord (&origin)[2], Ranks& ranks) {
     using Place = Site<typename T::Coord>;
-    z_sort<T>(places, count);
+    const auto restored = [&](Place p) {
+        p.x += origin[0];
+        p.y += origin[1];
+        return p;
+    };
     SiteTree<T> tree(places, keep_first_arrivals(places, count, ranks));
     const typename T::Dist start = static_cast<uint64_t>(max_value);
     // The first tie makes the ranks known; from then on the earlier step wins.
@@ -146,7 +151,7 @@ std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_
         return std::nullopt;
     }
     if (!ranks.known()) {
-        return std::pair(best.first, best.second);  // the only pair at D, between single points
+        return std::pair(restored(best.first), restored(best.second));  // the only pair at D, between single points
     }
     const uint64_t step = step_of(ranks, best.first, best.second);
     const uint32_t round = static_cast<uint32_t>(step / 2);
@@ -168,24 +173,26 @@ std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_
         const auto before = tree.closest(start - 1, [](auto&, const Place&, const Place&) {});
         const int64_t radius2 = before.found ? static_cast<int64_t>(before.distance) : max_value;
         const auto order = [&](const Place& p) {
-            return std::tuple(get_cell({T::value(p.x), T::value(p.y), 0}, radius2), ranks.of(other, p.index()));
+            const Place at = restored(p);
+            return std::tuple(get_cell({T::value(at.x), T::value(at.y), 0}, radius2), ranks.of(other, p.index()));
         };
         for (const Place& p : partners) {
             if (order(p) < order(chosen)) chosen = p;
         }
     }
-    return first_moves ? std::pair(newcomer, chosen) : std::pair(chosen, newcomer);
+    return first_moves ? std::pair(restored(newcomer), restored(chosen)) : std::pair(restored(chosen), restored(newcomer));
 }
 
 // Storage that comes from huge pages when it is large, so that touching it costs one page
 // fault per 2 MiB (about 10 µs each on a virtual machine) instead of one per 4 KiB.
+constexpr size_t huge_page = size_t{1} << 21;
+constexpr size_t large_block = 4 * huge_page;
 struct Free {
     void operator()(void* block) const { std::free(block); }
 };
 std::unique_ptr<void, Free> allocate(size_t bytes) {
-    constexpr size_t huge_page = size_t{1} << 21;
     void* block = nullptr;
-    if (bytes < 4 * huge_page) {
+    if (bytes < large_block) {
         block = std::malloc(bytes);
     } else {
         const size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
@@ -198,17 +205,30 @@ std::unique_ptr<void, Free> allocate(size_t bytes) {
     return std::unique_ptr<void, Free>(block);
 }
 
+// Gives the whole huge pages among the first `bytes` of a large block back to the system;
+// their contents are gone.
+void release(void* block, size_t bytes) {
+#ifdef MADV_DONTNEED
+    madvise(block, bytes / huge_page * huge_page, MADV_DONTNEED);  // a hint: failure changes nothing
+#endif
+}
+
 // The points of both sets as places, narrow until a coordinate beyond 10^9 comes. Room for
-// all of them as wide places is taken at once (pages never touched cost no memory), so
-// the narrow places widen in place, from the last down, with no second copy.
+// all of them as wide places, or twice as narrow ones, is taken at once (pages never
+// touched cost no memory): the narrow places widen in place, from the last down, with no
+// second copy, and large narrow ones are sorted into the second half.
 class GridInput {
 public:
+    static constexpr size_t room = std::max(sizeof(Site<Wide::Coord>), 2 * sizeof(Site<Narrow::Coord>));
+
     GridInput(int64_t n, int64_t m)
         : sizes_{static_cast<uint32_t>(checked(n)), static_cast<uint32_t>(checked(m))},
-          storage_(allocate((size_t{sizes_[0]} + sizes_[1]) * sizeof(Site<Wide::Coord>))),
+          storage_(allocate((size_t{sizes_[0]} + sizes_[1]) * room)),
           ranks_(sizes_[0], sizes_[1]) {}
 
     void point(uint32_t set, uint32_t index, int64_t x, int64_t y) {
+        least_[0] = std::min(least_[0], x);
+        least_[1] = std::min(least_[1], y);
         if (narrow_ && Narrow::fits(x) && Narrow::fits(y)) {
             sites<Narrow>()[count_++] = {Narrow::coord(x), Narrow::coord(y), Site<uint32_t>::tag_of(index, set)};
             return;
@@ -244,9 +264,17 @@ private:
         return std::launder(static_cast<Site<typename T::Coord>*>(storage_.get()));
     }
 
+    // Sorts the places; large narrow ones go to the room reserved for widening them, and
+    // the memory they leave is given back.
     template <class T>
     std::optional<PointPair> solve() {
-        const auto pair = grid_pair<T>(sites<T>(), count_, ranks_);
+        using Place = Site<typename T::Coord>;
+        const typename T::Coord origin[2] = {T::coord(least_[0]), T::coord(least_[1])};
+        const size_t bytes = size_t{count_} * sizeof(Place);
+        Place* spare = narrow_ && bytes * 2 >= large_block ? sites<T>() + count_ : nullptr;
+        Place* const places = z_sort<T>(sites<T>(), count_, origin, spare);
+        if (places == spare) release(storage_.get(), bytes);
+        const auto pair = grid_pair<T>(places, count_, origin, ranks_);
         if (!pair) {
             return std::nullopt;
         }
@@ -260,6 +288,7 @@ private:
     std::unique_ptr<void, Free> storage_;
     uint32_t count_ = 0;
     bool narrow_ = true;
+    int64_t least_[2] = {INT64_MAX, INT64_MAX};  // the least coordinates read
     Ranks ranks_;
 };
 

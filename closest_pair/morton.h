@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 __extension__ typedef unsigned __int128 uint128;
 
@@ -40,7 +42,8 @@ struct Wide {
 
 // One place of the tree: coordinates and a tag packing its position in its set with the
 // set (0 the first, 1 the second). While the places are sorted, x and y hold the high and
-// the low half of the Z-key instead.
+// the low half of the Z-key instead. Packed to 4 bytes: 12 bytes narrow, 20 wide.
+#pragma pack(push, 4)
 template <class Coord>
 struct Site {
     Coord x;
@@ -51,6 +54,7 @@ struct Site {
     uint32_t set() const { return tag & 1; }
     static uint32_t tag_of(uint32_t index, uint32_t set) { return index << 1 | set; }
 };
+#pragma pack(pop)
 
 // The highest set bit of a nonzero value.
 inline int top_bit(uint64_t v) { return 63 - __builtin_clzll(v); }
@@ -110,10 +114,10 @@ bool key_less(const Site<Coord>& a, const Site<Coord>& b) {
     return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
-// Sorts by key, in place: by the 8-bit digit at `shift`, then each bucket by the digits
-// below it.
+// Sorts by key, in place: by the digit of `bits` bits at `shift`, then each bucket by
+// 8-bit digits below it.
 template <class T>
-void radix_sort(Site<typename T::Coord>* items, size_t n, int shift) {
+void radix_sort(Site<typename T::Coord>* items, size_t n, int shift, int bits = 8) {
     while (true) {
         if (n <= 32) {
             for (size_t i = 1; i < n; ++i) {
@@ -124,32 +128,41 @@ void radix_sort(Site<typename T::Coord>* items, size_t n, int shift) {
             }
             return;
         }
-        const auto digit = [shift](const Site<typename T::Coord>& s) {
-            return static_cast<unsigned>(key<T>(s) >> shift) & 255u;
+        const unsigned digits = 1u << bits;
+        const auto digit = [shift, digits](const Site<typename T::Coord>& s) {
+            return static_cast<unsigned>(key<T>(s) >> shift) & (digits - 1);
         };
-        size_t count[256] = {};
+        size_t small[3 * 256] = {};  // count, next and end of each digit
+        std::vector<size_t> large(digits > 256 ? 3 * digits : 0);
+        size_t* const count = digits > 256 ? large.data() : small;
+        size_t* const next = count + digits;
+        size_t* const end = next + digits;
         for (size_t i = 0; i < n; ++i) ++count[digit(items[i])];
         if (count[digit(items[0])] == n) {  // one digit for all: go on with the next
             if (shift == 0) return;
-            shift -= 8;
+            shift = std::max(shift - 8, 0);
+            bits = 8;
             continue;
         }
-        size_t next[256], end[256], start = 0;
-        for (unsigned d = 0; d < 256; ++d) {
+        for (size_t d = 0, start = 0; d < digits; ++d) {
             next[d] = start;
             start += count[d];
             end[d] = start;
         }
-        for (unsigned d = 0; d < 256; ++d) {
+        for (unsigned d = 0; d < digits; ++d) {
             while (next[d] < end[d]) {
                 Site<typename T::Coord> v = items[next[d]];
-                for (unsigned e = digit(v); e != d; e = digit(v)) std::swap(v, items[next[e]++]);
+                for (unsigned e = digit(v); e != d; e = digit(v)) {
+                    // The next visit to this bucket finds its next line fetched already.
+                    __builtin_prefetch(items + std::min(next[e] + 8, end[e]), 1);
+                    std::swap(v, items[next[e]++]);
+                }
                 items[next[d]++] = v;
             }
         }
         if (shift == 0) return;
-        for (unsigned d = 0; d < 256; ++d) {
-            if (count[d] > 1) radix_sort<T>(items + end[d] - count[d], count[d], shift - 8);
+        for (unsigned d = 0; d < digits; ++d) {
+            if (count[d] > 1) radix_sort<T>(items + end[d] - count[d], count[d], std::max(shift - 8, 0));
         }
         return;
     }
@@ -157,16 +170,19 @@ void radix_sort(Site<typename T::Coord>* items, size_t n, int shift) {
 
 }  // namespace morton_detail
 
-// Sorts places into Z-order, in place (equal coordinates end up together).
+// Sorts places into Z-order after moving them by minus `origin` (which no coordinate is
+// below), so that the top digits split them well; equal coordinates end up together.
+// Sorts in place, or, given `spare` room for n places, distributes the top digit into it
+// (one streaming pass instead of swaps that wait for memory); returns where they lie.
 template <class T>
-void z_sort(Site<typename T::Coord>* items, size_t n) {
+Site<typename T::Coord>* z_sort(Site<typename T::Coord>* items, size_t n, const typename T::Coord (&origin)[2],
+                                Site<typename T::Coord>* spare) {
     using Coord = typename T::Coord;
     using namespace morton_detail;
     constexpr int half = 4 * sizeof(Coord);
-    if (n < 2) return;
     Coord high = 0, low = 0;  // the key bits in which some item differs from the first
     for (size_t i = 0; i < n; ++i) {
-        const Coord x = items[i].x, y = items[i].y;
+        const Coord x = items[i].x - origin[0], y = items[i].y - origin[1];
         items[i].x = spread(x >> half) << 1 | spread(y >> half);
         items[i].y = spread(x) << 1 | spread(y);
         high |= items[i].x ^ items[0].x;
@@ -174,11 +190,29 @@ void z_sort(Site<typename T::Coord>* items, size_t n) {
     }
     if (high != 0 || low != 0) {
         const int top = high != 0 ? 8 * static_cast<int>(sizeof(Coord)) + top_bit(high) : top_bit(low);
-        radix_sort<T>(items, n, top / 8 * 8);
+        const int bits = std::min(n >= (size_t{1} << 16) ? 12 : 8, top + 1);  // large: buckets that fit a cache
+        const int shift = top + 1 - bits;
+        if (spare == nullptr) {
+            radix_sort<T>(items, n, shift, bits);
+        } else {
+            const auto digit = [shift, bits](const Site<Coord>& s) {
+                return static_cast<size_t>(key<T>(s) >> shift) & ((size_t{1} << bits) - 1);
+            };
+            std::vector<size_t> start((size_t{1} << bits) + 1);
+            for (size_t i = 0; i < n; ++i) ++start[digit(items[i]) + 1];
+            for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+            std::vector<size_t> next(start.begin(), start.end() - 1);
+            for (size_t i = 0; i < n; ++i) spare[next[digit(items[i])]++] = items[i];
+            for (size_t d = 0; d + 1 < start.size() && shift > 0; ++d) {
+                if (start[d + 1] - start[d] > 1) radix_sort<T>(spare + start[d], start[d + 1] - start[d], std::max(shift - 8, 0));
+            }
+            items = spare;
+        }
     }
     for (size_t i = 0; i < n; ++i) {
         const Coord k_high = items[i].x, k_low = items[i].y;
         items[i].x = static_cast<Coord>(gather<Coord>(k_high >> 1) << half | gather<Coord>(k_low >> 1));
         items[i].y = static_cast<Coord>(gather<Coord>(k_high) << half | gather<Coord>(k_low));
     }
+    return items;
 }

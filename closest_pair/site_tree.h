@@ -142,7 +142,7 @@ public:
     const Place& operator[](uint32_t i) const { return places_[i]; }
 
 private:
-    static constexpr uint32_t leaf_size = 32;
+    static constexpr uint32_t leaf_size = sizeof(Coord) == 4 ? 32 : 64;  // wide: a smaller tree
     static constexpr int key_bits = 2 * 8 * sizeof(Coord);
 
     // A run of places: the first-set ones from `start`, the second-set ones from `mid`, up
@@ -160,32 +160,21 @@ private:
     // leaf_size places, a cell joining the leaf before it while both fit.
     template <class Emit>
     void form_leaves(Emit emit) const {
+        const auto differ = [this](uint32_t i, uint32_t j) {  // the top key bit where two places differ
+            return top_differing_key_bit(places_[i].x, places_[i].y, places_[j].x, places_[j].y);
+        };
         uint32_t open = 0;
-        split_cells(0, count_, [&](uint32_t start, uint32_t end) {
+        for (uint32_t start = 0, end; start < count_; start = end) {
+            // The cell holding `start` and no place before it, nor leaf_size places after it.
+            int free_bits = key_bits;
+            if (start > 0) free_bits = std::min(free_bits, differ(start - 1, start));
+            if (count_ - start > leaf_size) free_bits = std::min(free_bits, differ(start, start + leaf_size));
+            for (end = start + 1; end < count_ && differ(start, end) < free_bits;) ++end;
             if (start == 0 || end - open > leaf_size) {
                 open = start;
                 emit(start);
             }
-        });
-    }
-
-    // Calls `cell(lo, hi)` for each maximal aligned cell of at most leaf_size places within
-    // places [lo, hi), whose keys agree above their top differing bit.
-    template <class Cell>
-    void split_cells(uint32_t lo, uint32_t hi, Cell cell) const {
-        const Place &first = places_[lo], &last = places_[hi - 1];
-        const int bit = top_differing_key_bit(first.x, first.y, last.x, last.y);
-        if (hi - lo <= leaf_size || bit < 0) {
-            cell(lo, hi);
-            return;
         }
-        const Coord mask = Coord{1} << (bit / 2);
-        const bool on_x = bit % 2 == 1;
-        const Place* mid = std::partition_point(places_ + lo, places_ + hi, [&](const Place& p) {
-            return ((on_x ? p.x : p.y) & mask) == 0;
-        });
-        split_cells(lo, static_cast<uint32_t>(mid - places_), cell);
-        split_cells(static_cast<uint32_t>(mid - places_), hi, cell);
     }
 
     // The boxes of the subtree of leaves [l, r) at `node` (preorder: the left child follows
