@@ -32,10 +32,13 @@ struct Points {
 using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Points, double>, Points, 2,
                                                  uint32_t>;
 
-// Whether p comes before q in Z-order, coordinates clamped into the tool's range.
+// Whether p comes before q in Z-order (the coordinate holding the highest differing bit
+// decides), coordinates clamped into the tool's range.
 bool z_less(const Point& p, const Point& q) {
     const auto c = [](int64_t v) { return Narrow::coord(std::clamp(v, -Narrow::limit, Narrow::limit)); };
-    return z_before(c(p.x), c(p.y), c(q.x), c(q.y));
+    const uint32_t dx = c(p.x) ^ c(q.x), dy = c(p.y) ^ c(q.y);
+    const bool y_decides = dx < dy && dx < (dx ^ dy);  // y's top differing bit is higher
+    return y_decides ? c(p.y) < c(q.y) : c(p.x) < c(q.x);
 }
 
 }  // namespace

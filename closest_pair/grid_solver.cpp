@@ -52,33 +52,15 @@ public:
         drawn_ = true;
         std::mt19937 engine(0);
         for (int set = 0; set < 2; ++set) {
-            std::vector<uint32_t>& order = ranks_[set];
-            order.resize(sizes_[set]);
+            std::vector<uint32_t> order(sizes_[set]);
             std::iota(order.begin(), order.end(), 0u);
             shuffle(engine, order);
-            invert(order);
+            ranks_[set].resize(order.size());
+            for (uint32_t rank = 0; rank < order.size(); ++rank) ranks_[set][order[rank]] = rank;
         }
     }
 
 private:
-    // Turns order[rank] = index into rank[index] = rank, in place: each cycle is walked
-    // once, the top bit marking the entries already turned.
-    static void invert(std::vector<uint32_t>& a) {
-        constexpr uint32_t done = uint32_t{1} << 31;
-        for (uint32_t start = 0; start < a.size(); ++start) {
-            if (a[start] & done) continue;
-            uint32_t rank = start, index = a[start];
-            while (true) {
-                const uint32_t next = a[index];
-                a[index] = rank | done;
-                if (index == start) break;
-                rank = index;
-                index = next;
-            }
-        }
-        for (uint32_t& r : a) r &= ~done;
-    }
-
     uint32_t sizes_[2];
     std::vector<uint32_t> ranks_[2];
     bool drawn_ = false;

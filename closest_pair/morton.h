@@ -4,7 +4,7 @@
 // coordinates within 10^9 (offset into 31 unsigned bits, exact squared distances below
 // 2^63), `Wide` any 64-bit ones (sign bit flipped, distances saturating at 2^128 - 1).
 // The sort is an in-place radix sort on keys, from the top differing digit down: O(N).
-// Verified by the grid solver's tests (its pair is the plain grid's, in both widths).
+// Verified against a plain bit-by-bit key (tests/morton_test.cpp) and by the grid tests.
 #pragma once
 
 #include <cstddef>
@@ -67,15 +67,6 @@ int top_differing_key_bit(Coord x1, Coord y1, Coord x2, Coord y2) {
     const int from_x = dx == 0 ? -1 : 2 * top_bit(dx) + 1;
     const int from_y = dy == 0 ? -1 : 2 * top_bit(dy);
     return from_x > from_y ? from_x : from_y;
-}
-
-// Whether (x1, y1) comes before (x2, y2) in Z-order: the coordinate holding the highest
-// differing key bit decides.
-template <class Coord>
-bool z_before(Coord x1, Coord y1, Coord x2, Coord y2) {
-    const Coord dx = x1 ^ x2, dy = y1 ^ y2;
-    const bool y_decides = dx < dy && dx < (dx ^ dy);  // y's top differing bit is higher
-    return y_decides ? y1 < y2 : x1 < x2;
 }
 
 namespace morton_detail {

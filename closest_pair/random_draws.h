@@ -23,7 +23,17 @@ Int draw(Engine& engine, Int lo, Int hi) {
     constexpr uint64_t g = engine_range<Engine>();
     const uint64_t range = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo);
     uint64_t value = 0;
-    if (range < g) {
+    if (range < g && g <= UINT32_MAX) {
+        // The same in 32-bit arithmetic, whose divisions are the faster.
+        const uint32_t k = static_cast<uint32_t>(range) + 1;
+        const uint32_t scaling = static_cast<uint32_t>(g) / k;
+        const uint32_t limit = k * scaling;
+        uint32_t w;
+        do {
+            w = static_cast<uint32_t>(engine() - Engine::min());
+        } while (w >= limit);
+        value = w / scaling;
+    } else if (range < g) {
         const uint64_t k = range + 1;
         const uint64_t scaling = g / k;
         const uint64_t limit = k * scaling;

@@ -70,9 +70,6 @@ public:
     // `places`: sorted in Z-order, at most one place of each set at a point. The tree keeps
     // a view of them and reorders each leaf's run.
     SiteTree(Place* places, uint32_t count) : places_(places), count_(count) {
-        if (count == 0) {
-            return;
-        }
         uint32_t leaves = 0;
         form_leaves([&](uint32_t) { ++leaves; });
         leaves_.reserve(leaves + 1);
@@ -86,8 +83,8 @@ public:
                                                             [](const Place& p) { return p.set() == 0; }) -
                                               places_);
         }
-        boxes_.resize(2 * leaf_count() - 1);
-        fill_boxes(0, 0, leaf_count());
+        boxes_.resize(leaves > 0 ? 2 * leaves - 1 : 0);
+        if (leaves > 0) fill_boxes({0, 0, leaves});
     }
 
     // The least squared distance up to `bound` between a first-set and a second-set place,
@@ -112,8 +109,8 @@ public:
             for (uint32_t i = mid; i < end; ++i) {
                 const Place& b = places_[i];
                 for (uint32_t j = start; j < mid; ++j) meet(places_[j], b);
-                if (margin2(leaf, b) <= best.distance) {
-                    search(b.x, b.y, best.distance, leaf, [&](const Place& a) { meet(a, b); });
+                if (margin2(leaf, leaf + 1, b) <= best.distance) {
+                    search_around(leaf, b, best.distance, [&](const Place& a) { meet(a, b); });
                 }
             }
         }
@@ -135,7 +132,7 @@ public:
         }
         leaves_.back().start = leaves_.back().mid = kept;
         count_ = kept;
-        fill_boxes(0, 0, leaf_count());
+        if (leaf_count() > 0) fill_boxes({0, 0, leaf_count()});
     }
 
     uint32_t size() const { return count_; }
@@ -152,6 +149,15 @@ private:
         uint32_t mid;
         Coord first[2];
         Coord last[2];
+    };
+
+    // A subtree: its node and its leaves [l, r). Nodes are stored in preorder: the left
+    // child follows its parent, the right child follows the left subtree.
+    struct Subtree {
+        uint32_t node, l, r;
+
+        Subtree left() const { return {node + 1, l, (l + r) / 2}; }
+        Subtree right() const { return {node + 2 * ((l + r) / 2 - l), (l + r) / 2, r}; }
     };
 
     uint32_t leaf_count() const { return static_cast<uint32_t>(leaves_.size()) - 1; }
@@ -177,31 +183,29 @@ private:
         }
     }
 
-    // The boxes of the subtree of leaves [l, r) at `node` (preorder: the left child follows
-    // its parent, the right child follows the left subtree).
-    const Box<T>& fill_boxes(uint32_t node, uint32_t l, uint32_t r) {
-        Box<T>& box = boxes_[node];
+    // Fills the boxes of a subtree; returns its own.
+    const Box<T>& fill_boxes(Subtree t) {
+        Box<T>& box = boxes_[t.node];
         box = Box<T>::none();
-        if (r - l == 1) {
-            for (uint32_t i = leaves_[l].start; i < leaves_[l].mid; ++i) box.include(places_[i].x, places_[i].y);
+        if (t.r - t.l == 1) {
+            for (uint32_t i = leaves_[t.l].start; i < leaves_[t.l].mid; ++i) box.include(places_[i].x, places_[i].y);
             return box;
         }
-        const uint32_t m = (l + r) / 2;
-        box.include(fill_boxes(node + 1, l, m));
-        box.include(fill_boxes(node + 2 * (m - l), m, r));
+        box.include(fill_boxes(t.left()));
+        box.include(fill_boxes(t.right()));
         return box;
     }
 
-    // The squared distance from a place of `leaf` to the nearest point outside the largest
-    // aligned cell around it that holds no place of another leaf.
-    Dist margin2(uint32_t leaf, const Place& b) const {
+    // The squared distance from a place of leaves [l, r) to the nearest point outside the
+    // largest aligned cell around it that holds no place of another leaf.
+    Dist margin2(uint32_t l, uint32_t r, const Place& b) const {
         int bits = key_bits;
-        if (leaf > 0) {
-            const Leaf& before = leaves_[leaf - 1];
+        if (l > 0) {
+            const Leaf& before = leaves_[l - 1];
             bits = std::min(bits, top_differing_key_bit(b.x, b.y, before.last[0], before.last[1]));
         }
-        if (leaf + 1 < leaf_count()) {
-            const Leaf& after = leaves_[leaf + 1];
+        if (r < leaf_count()) {
+            const Leaf& after = leaves_[r];
             bits = std::min(bits, top_differing_key_bit(b.x, b.y, after.first[0], after.first[1]));
         }
         if (bits < 0) {
@@ -215,29 +219,44 @@ private:
         return reach * reach;
     }
 
-    // Calls `visit` on every first-set place of every leaf but `skip` whose box lies
-    // within `bound` (squared) of (x, y), nearer subtrees first; `visit` may lower `bound`.
+    // Calls `visit` on every first-set place of another leaf within `bound` (squared) of b,
+    // a place of `leaf`: searches the sibling of each of the leaf's ancestors, the nearest
+    // first, until an ancestor's cell holds everything within the bound. `visit` may
+    // lower `bound`.
     template <class Visit>
-    void search(Coord x, Coord y, const Dist& bound, uint32_t skip, Visit visit) const {
-        struct Frame {
-            uint32_t node, l, r;
-        };
-        Frame pending[34];  // one sibling per level of at most 2^32 leaves
+    void search_around(uint32_t leaf, const Place& b, const Dist& bound, Visit visit) const {
+        Subtree path[34];  // from the root down to the leaf, at most 2^32 leaves
+        int depth = 0;
+        for (path[0] = {0, 0, leaf_count()}; path[depth].r - path[depth].l > 1; ++depth) {
+            const Subtree left = path[depth].left();
+            path[depth + 1] = leaf < left.r ? left : path[depth].right();
+        }
+        while (depth-- > 0) {
+            const Subtree& parent = path[depth];
+            search(b.x, b.y, bound, path[depth + 1].l == parent.l ? parent.right() : parent.left(), visit);
+            if (depth > 0 && margin2(parent.l, parent.r, b) > bound) {
+                return;
+            }
+        }
+    }
+
+    // Calls `visit` on every first-set place of every leaf of `top` whose box lies within
+    // `bound` (squared) of (x, y), nearer subtrees first; `visit` may lower `bound`.
+    template <class Visit>
+    void search(Coord x, Coord y, const Dist& bound, Subtree top, Visit visit) const {
+        Subtree pending[34];  // one sibling per level
         size_t count = 0;
-        pending[count++] = {0, 0, leaf_count()};
+        pending[count++] = top;
         while (count > 0) {
-            const Frame f = pending[--count];
-            if (boxes_[f.node].distance2(x, y) > bound) {
+            const Subtree t = pending[--count];
+            if (boxes_[t.node].distance2(x, y) > bound) {
                 continue;
             }
-            if (f.r - f.l == 1) {
-                if (f.l != skip) {
-                    for (uint32_t i = leaves_[f.l].start; i < leaves_[f.l].mid; ++i) visit(places_[i]);
-                }
+            if (t.r - t.l == 1) {
+                for (uint32_t i = leaves_[t.l].start; i < leaves_[t.l].mid; ++i) visit(places_[i]);
                 continue;
             }
-            const uint32_t m = (f.l + f.r) / 2;
-            const Frame left{f.node + 1, f.l, m}, right{f.node + 2 * (m - f.l), m, f.r};
+            const Subtree left = t.left(), right = t.right();
             const bool left_nearer = boxes_[left.node].distance2(x, y) <= boxes_[right.node].distance2(x, y);
             pending[count++] = left_nearer ? right : left;
             pending[count++] = left_nearer ? left : right;
