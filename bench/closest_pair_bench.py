@@ -26,7 +26,7 @@ def uniform(rng, n, span=SPAN):
 
 def two_lines(rng, n):
     # x interleaved along both lines: first set on even, second on odd multiples of 1000.
-    xs = range(-SPAN, -SPAN + 2000 * n, 2000)
+    xs = range(-1000 * n, 1000 * n, 2000)
     return [(x, 0) for x in xs], [(x + 1000, 10**6) for x in xs]
 
 

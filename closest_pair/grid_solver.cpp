@@ -15,11 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
-
 #include "bichrome.h"
+#include "large_block.h"
 #include "point_reader.h"
 #include "random_draws.h"
 #include "site_tree.h"
@@ -44,26 +41,29 @@ class Ranks {
 public:
     Ranks(uint32_t n, uint32_t m) : sizes_{n, m} {}
 
-    bool known() const { return drawn_; }
+    bool known() const { return block_ != nullptr; }
     uint32_t of(uint32_t set, uint32_t index) const { return ranks_[set][index]; }
 
     void draw() {
-        if (drawn_) return;
-        drawn_ = true;
+        if (known()) return;
+        // One block: the ranks of each set, and room to shuffle the larger set's positions.
+        const size_t larger = std::max(sizes_[0], sizes_[1]);
+        block_ = allocate((size_t{sizes_[0]} + sizes_[1] + larger) * sizeof(uint32_t));
+        ranks_[0] = static_cast<uint32_t*>(block_.get());
+        ranks_[1] = ranks_[0] + sizes_[0];
+        uint32_t* const order = ranks_[1] + sizes_[1];
         std::mt19937 engine(0);
         for (int set = 0; set < 2; ++set) {
-            std::vector<uint32_t> order(sizes_[set]);
-            std::iota(order.begin(), order.end(), 0u);
-            shuffle(engine, order);
-            ranks_[set].resize(order.size());
-            for (uint32_t rank = 0; rank < order.size(); ++rank) ranks_[set][order[rank]] = rank;
+            std::iota(order, order + sizes_[set], 0u);
+            shuffle(engine, order, sizes_[set]);
+            for (uint32_t rank = 0; rank < sizes_[set]; ++rank) ranks_[set][order[rank]] = rank;
         }
     }
 
 private:
     uint32_t sizes_[2];
-    std::vector<uint32_t> ranks_[2];
-    bool drawn_ = false;
+    Block block_;
+    uint32_t* ranks_[2] = {nullptr, nullptr};
 };
 
 // The step of an incremental search that meets the pair (first-set place a, second-set
@@ -165,36 +165,6 @@ std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_
     return first_moves ? std::pair(restored(newcomer), restored(chosen)) : std::pair(restored(chosen), restored(newcomer));
 }
 
-// Storage that comes from huge pages when it is large, so that touching it costs one page
-// fault per 2 MiB (about 10 µs each on a virtual machine) instead of one per 4 KiB.
-constexpr size_t huge_page = size_t{1} << 21;
-constexpr size_t large_block = 4 * huge_page;
-struct Free {
-    void operator()(void* block) const { std::free(block); }
-};
-std::unique_ptr<void, Free> allocate(size_t bytes) {
-    void* block = nullptr;
-    if (bytes < large_block) {
-        block = std::malloc(bytes);
-    } else {
-        const size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
-        block = std::aligned_alloc(huge_page, rounded);
-#ifdef MADV_HUGEPAGE
-        if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);  // a hint: failure changes nothing
-#endif
-    }
-    if (block == nullptr) throw std::bad_alloc();
-    return std::unique_ptr<void, Free>(block);
-}
-
-// Gives the whole huge pages among the first `bytes` of a large block back to the system;
-// their contents are gone.
-void release(void* block, size_t bytes) {
-#ifdef MADV_DONTNEED
-    madvise(block, bytes / huge_page * huge_page, MADV_DONTNEED);  // a hint: failure changes nothing
-#endif
-}
-
 // The points of both sets as places, narrow until a coordinate beyond 10^9 comes. Room for
 // all of them as wide places, or twice as narrow ones, is taken at once (pages never
 // touched cost no memory): the narrow places widen in place, from the last down, with no
@@ -267,7 +237,7 @@ private:
     }
 
     uint32_t sizes_[2];
-    std::unique_ptr<void, Free> storage_;
+    Block storage_;
     uint32_t count_ = 0;
     bool narrow_ = true;
     int64_t least_[2] = {INT64_MAX, INT64_MAX};  // the least coordinates read

@@ -60,12 +60,11 @@ Int draw(Engine& engine, Int lo, Int hi) {
     return static_cast<Int>(static_cast<uint64_t>(lo) + value);
 }
 
-// Reorders `a` in place. Where G / n >= n, positions are drawn two at a time from one
-// draw; otherwise one position per draw.
+// Reorders a[0 .. n - 1] in place. Where G / n >= n, positions are drawn two at a time
+// from one draw; otherwise one position per draw.
 template <class Engine, class T>
-void shuffle(Engine& engine, std::vector<T>& a) {
+void shuffle(Engine& engine, T* a, uint64_t n) {
     constexpr uint64_t g = engine_range<Engine>();
-    const uint64_t n = a.size();
     if (n < 2) {
         return;
     }
@@ -87,4 +86,9 @@ void shuffle(Engine& engine, std::vector<T>& a) {
             std::swap(a[i], a[j]);
         }
     }
+}
+
+template <class Engine, class T>
+void shuffle(Engine& engine, std::vector<T>& a) {
+    shuffle(engine, a.data(), a.size());
 }

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
+#include "large_block.h"
 #include "morton.h"
 
 // An axis-parallel box, corners included, or the empty box.
@@ -70,12 +70,13 @@ public:
     // `places`: sorted in Z-order, at most one place of each set at a point. The tree keeps
     // a view of them and reorders each leaf's run.
     SiteTree(Place* places, uint32_t count) : places_(places), count_(count) {
-        uint32_t leaves = 0;
-        form_leaves([&](uint32_t) { ++leaves; });
-        leaves_.reserve(leaves + 1);
-        form_leaves([&](uint32_t start) { leaves_.push_back({start, 0, {}, {}}); });
-        leaves_.push_back({count, count, {}, {}});
-        for (size_t i = 0; i + 1 < leaves_.size(); ++i) {
+        form_leaves([&](uint32_t) { ++leaf_count_; });
+        leaf_block_ = allocate((size_t{leaf_count_} + 1) * sizeof(Leaf));
+        leaves_ = static_cast<Leaf*>(leaf_block_.get());
+        uint32_t made = 0;
+        form_leaves([&](uint32_t start) { leaves_[made++] = {start, 0, {}, {}}; });
+        leaves_[leaf_count_] = {count, count, {}, {}};
+        for (uint32_t i = 0; i < leaf_count_; ++i) {
             Leaf& leaf = leaves_[i];
             const Place &first = places_[leaf.start], &last = places_[leaves_[i + 1].start - 1];
             leaf.first[0] = first.x, leaf.first[1] = first.y, leaf.last[0] = last.x, leaf.last[1] = last.y;
@@ -83,8 +84,9 @@ public:
                                                             [](const Place& p) { return p.set() == 0; }) -
                                               places_);
         }
-        boxes_.resize(leaves > 0 ? 2 * leaves - 1 : 0);
-        if (leaves > 0) fill_boxes({0, 0, leaves});
+        box_block_ = allocate(size_t{leaf_count_} * 2 * sizeof(Box<T>));
+        boxes_ = static_cast<Box<T>*>(box_block_.get());
+        if (leaf_count_ > 0) fill_boxes({0, 0, leaf_count_});
     }
 
     // The least squared distance up to `bound` between a first-set and a second-set place,
@@ -106,11 +108,14 @@ public:
         };
         for (uint32_t leaf = 0; leaf < leaf_count(); ++leaf) {
             const uint32_t start = leaves_[leaf].start, mid = leaves_[leaf].mid, end = leaves_[leaf + 1].start;
+            Subtree path[34];  // from the root down to the leaf (at most 2^32 leaves), once needed
+            int depth = -1;
             for (uint32_t i = mid; i < end; ++i) {
                 const Place& b = places_[i];
                 for (uint32_t j = start; j < mid; ++j) meet(places_[j], b);
                 if (margin2(leaf, leaf + 1, b) <= best.distance) {
-                    search_around(leaf, b, best.distance, [&](const Place& a) { meet(a, b); });
+                    if (depth < 0) depth = path_to(leaf, path);
+                    search_around(path, depth, b, best.distance, [&](const Place& a) { meet(a, b); });
                 }
             }
         }
@@ -130,7 +135,7 @@ public:
             }
             if (mid == end) leaves_[leaf].mid = kept;
         }
-        leaves_.back().start = leaves_.back().mid = kept;
+        leaves_[leaf_count_].start = leaves_[leaf_count_].mid = kept;
         count_ = kept;
         if (leaf_count() > 0) fill_boxes({0, 0, leaf_count()});
     }
@@ -160,7 +165,7 @@ private:
         Subtree right() const { return {node + 2 * ((l + r) / 2 - l), (l + r) / 2, r}; }
     };
 
-    uint32_t leaf_count() const { return static_cast<uint32_t>(leaves_.size()) - 1; }
+    uint32_t leaf_count() const { return leaf_count_; }
 
     // Calls `emit(start)` for each leaf in order: the maximal aligned cells of at most
     // leaf_size places, a cell joining the leaf before it while both fit.
@@ -219,18 +224,22 @@ private:
         return reach * reach;
     }
 
-    // Calls `visit` on every first-set place of another leaf within `bound` (squared) of b,
-    // a place of `leaf`: searches the sibling of each of the leaf's ancestors, the nearest
-    // first, until an ancestor's cell holds everything within the bound. `visit` may
-    // lower `bound`.
-    template <class Visit>
-    void search_around(uint32_t leaf, const Place& b, const Dist& bound, Visit visit) const {
-        Subtree path[34];  // from the root down to the leaf, at most 2^32 leaves
+    // Fills `path` with the subtrees from the root down to a leaf; returns the leaf's depth.
+    int path_to(uint32_t leaf, Subtree (&path)[34]) const {
         int depth = 0;
         for (path[0] = {0, 0, leaf_count()}; path[depth].r - path[depth].l > 1; ++depth) {
             const Subtree left = path[depth].left();
             path[depth + 1] = leaf < left.r ? left : path[depth].right();
         }
+        return depth;
+    }
+
+    // Calls `visit` on every first-set place of another leaf within `bound` (squared) of b,
+    // a place of the leaf at the end of `path`: searches the sibling of each of the leaf's
+    // ancestors, the nearest first, until an ancestor's cell holds everything within the
+    // bound. `visit` may lower `bound`.
+    template <class Visit>
+    void search_around(const Subtree (&path)[34], int depth, const Place& b, const Dist& bound, Visit visit) const {
         while (depth-- > 0) {
             const Subtree& parent = path[depth];
             search(b.x, b.y, bound, path[depth + 1].l == parent.l ? parent.right() : parent.left(), visit);
@@ -265,6 +274,9 @@ private:
 
     Place* places_;
     uint32_t count_;
-    std::vector<Leaf> leaves_;   // and one past the last, holding the end of the places
-    std::vector<Box<T>> boxes_;  // 2 * leaves - 1
+    uint32_t leaf_count_ = 0;
+    Block leaf_block_;
+    Leaf* leaves_;  // and one past the last, holding the end of the places
+    Block box_block_;
+    Box<T>* boxes_;  // 2 * leaves - 1
 };

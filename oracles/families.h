@@ -140,13 +140,15 @@ inline Instance spiral(size_t n) {
     return {numbered(a), numbered(b)};
 }
 
-// Two parabolas y = x^2 / 2000 and the same lifted by 7 and shifted by 5.
+// Two parabolas y = x^2 / d and the same lifted by 7 and shifted by 5, d = 2000 or more,
+// so that y stays within 10^9.
 inline Instance parabolas(size_t n) {
+    const int64_t half = static_cast<int64_t>(n / 2), d = std::max<int64_t>(2000, 100 * half * half / 1'000'000'000 + 1);
     Coords a, b;
     for (size_t k = 0; k < n; ++k) {
-        const int64_t x = 10 * (static_cast<int64_t>(k) - static_cast<int64_t>(n / 2));
-        a.emplace_back(x, x * x / 2000);
-        b.emplace_back(x + 5, (x + 5) * (x + 5) / 2000 + 7);
+        const int64_t x = 10 * (static_cast<int64_t>(k) - half);
+        a.emplace_back(x, x * x / d);
+        b.emplace_back(x + 5, (x + 5) * (x + 5) / d + 7);
     }
     return {numbered(a), numbered(b)};
 }
