@@ -122,12 +122,21 @@ std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_
     SiteTree<T> tree(places, keep_first_arrivals(places, count, ranks));
     const typename T::Dist start = static_cast<uint64_t>(max_value);
     // The first tie makes the ranks known; from then on the earlier step wins.
+    uint32_t stepped[2] = {0, 0};  // the tags of the pair whose step is known
+    uint64_t best_step = UINT64_MAX;
     const auto best = tree.closest(start - 1, [&](auto& best, const Place& a, const Place& b) {
         ranks.draw();
-        if (step_of(ranks, a, b) < step_of(ranks, best.first, best.second)) {
+        if (best_step == UINT64_MAX || best.first.tag != stepped[0] || best.second.tag != stepped[1]) {
+            best_step = step_of(ranks, best.first, best.second);
+        }
+        const uint64_t step = step_of(ranks, a, b);
+        if (step < best_step) {
             best.first = a;
             best.second = b;
+            best_step = step;
         }
+        stepped[0] = best.first.tag;
+        stepped[1] = best.second.tag;
     });
     if (!best.found) {
         return std::nullopt;

@@ -110,13 +110,8 @@ bool key_less(const Site<Coord>& a, const Site<Coord>& b) {
 template <class T>
 void radix_sort(Site<typename T::Coord>* items, size_t n, int shift, int bits = 8) {
     while (true) {
-        if (n <= 32) {
-            for (size_t i = 1; i < n; ++i) {
-                const Site<typename T::Coord> v = items[i];
-                size_t j = i;
-                for (; j > 0 && key_less(v, items[j - 1]); --j) items[j] = items[j - 1];
-                items[j] = v;
-            }
+        if (n <= 128) {
+            std::sort(items, items + n, key_less<typename T::Coord>);
             return;
         }
         const unsigned digits = 1u << bits;
