@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,29 +18,21 @@ constexpr uint64_t engine_range() {
 }
 
 // Uniform integer in [lo, hi] (lo <= hi). Takes at least one engine output, also when
-// lo == hi. All arithmetic is unsigned 64-bit.
+// lo == hi. The arithmetic is unsigned, in 64 bits or, where every value fits, in the
+// engine's 32 bits (the same numbers, faster divisions).
 template <class Engine, std::integral Int>
 Int draw(Engine& engine, Int lo, Int hi) {
     constexpr uint64_t g = engine_range<Engine>();
     const uint64_t range = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo);
     uint64_t value = 0;
-    if (range < g && g <= UINT32_MAX) {
-        // The same in 32-bit arithmetic, whose divisions are the faster.
-        const uint32_t k = static_cast<uint32_t>(range) + 1;
-        const uint32_t scaling = static_cast<uint32_t>(g) / k;
-        const uint32_t limit = k * scaling;
-        uint32_t w;
+    if (range < g) {
+        using Word = std::conditional_t<(g <= UINT32_MAX), uint32_t, uint64_t>;
+        const Word k = static_cast<Word>(range) + 1;
+        const Word scaling = static_cast<Word>(g) / k;
+        const Word limit = k * scaling;
+        Word w;
         do {
-            w = static_cast<uint32_t>(engine() - Engine::min());
-        } while (w >= limit);
-        value = w / scaling;
-    } else if (range < g) {
-        const uint64_t k = range + 1;
-        const uint64_t scaling = g / k;
-        const uint64_t limit = k * scaling;
-        uint64_t w;
-        do {
-            w = static_cast<uint64_t>(engine() - Engine::min());
+            w = static_cast<Word>(engine() - Engine::min());
         } while (w >= limit);
         value = w / scaling;
     } else if (range == g) {
