@@ -1,12 +1,8 @@
-// KD-tree baseline: reads an instance with the toolkit's reader, builds nanoflann's
-// KD-tree on the first set and queries it with every point of the second set, visited in
-// Z-order so that neighbouring queries follow each other, each query bounded by the best
-// squared distance found so far (a query that finds nothing closer ends early), stopping
-// at distance 0; prints the least squared distance, recomputed in 64-bit integers for
-// the neighbours found. The tree works in doubles (its integer instantiation runs far
-// slower in this nanoflann version); below 2^53 comparisons are exact, above it a pair
-// rounding equal to the bound may be missed, which a timing baseline can afford. What the
-// grid solver does beyond its reader is measured against this.
+// KD-tree baseline: reads an instance with the toolkit's reader, builds nanoflann's tree on
+// the first set and queries it with the second set in Z-order, each query bounded by the
+// best squared distance so far; prints the least squared distance (recomputed in 64-bit
+// integers). Works in doubles, exact below 2^53 (docs/performance.md). What the grid solver
+// does beyond its reader is measured against this.
 #include <nanoflann.hpp>
 
 #include <algorithm>

@@ -1,10 +1,8 @@
-// Coordinates of the closest-pair tree, their Z-order (Morton order) and its sort. The Z-key
-// interleaves the bits of the two coordinates, x above y at each level, so the points that
-// agree on the top k key bits are those of one aligned quadtree cell. `Narrow` holds
-// coordinates within 10^9 (offset into 31 unsigned bits, exact squared distances below
-// 2^63), `Wide` any 64-bit ones (sign bit flipped, distances saturating at 2^128 - 1).
-// The sort is an in-place radix sort on keys, from the top differing digit down: O(N).
-// Verified against a plain bit-by-bit key (tests/morton_test.cpp) and by the grid tests.
+// Coordinates of the closest-pair tree, their Z-order (Morton order: the bits of x and y
+// interleaved, x above y, so a key prefix is an aligned quadtree cell) and its sort, an
+// in-place radix sort from the top differing digit down, O(N). `Narrow` holds coordinates
+// within 10^9 (exact squared distances below 2^63), `Wide` any 64-bit ones (distances
+// saturating at 2^128 - 1). Verified against a plain bit-by-bit key (tests/morton_test.cpp).
 #pragma once
 
 #include <cstddef>
