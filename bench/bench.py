@@ -8,19 +8,25 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from toolkit import programs  # noqa: E402
 
 
 def build_dir():
     return os.environ.get("BUILD", os.path.join(ROOT, "BUILD"))
 
 
+def bin_dir():
+    """The toolkit's programs: $TOOLKIT_BIN, else the build's bin/."""
+    return programs.bin_dir(os.path.join(build_dir(), "bin"))
+
+
 def program(name):
-    """A toolkit program (BUILD/bin) or a benchmark baseline (BUILD/bench)."""
-    for sub in ("bin", "bench"):
-        path = os.path.join(build_dir(), sub, name)
-        if os.path.exists(path):
-            return path
-    sys.exit(f"bench: {name} is not built; run cmake --build {build_dir()} first")
+    """A toolkit program (bin_dir()) or a benchmark baseline (BUILD/bench)."""
+    path = programs.find(name, [bin_dir(), os.path.join(build_dir(), "bench")])
+    if path is None:
+        sys.exit(f"bench: {name} is not built; run cmake --build {build_dir()} first")
+    return path
 
 
 def data_dir():
@@ -77,6 +83,30 @@ def alternate(commands, runs=7):
             times[i].append(seconds)
             peaks[i] = max(peaks[i], peak)
     return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
+
+
+def alternate_cpu(commands, runs=7):
+    """Like alternate, but the median of each command's own CPU time (user + system, as
+    the launcher reports it): on a machine shared with other work, wall time also counts
+    the waits for a processor."""
+    for argv, stdin_path in commands:
+        run_cpu(argv, stdin_path)
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for i, (argv, stdin_path) in enumerate(commands):
+            times[i].append(run_cpu(argv, stdin_path))
+    return [statistics.median(t) for t in times]
+
+
+def run_cpu(argv, stdin_path=None):
+    """One run: the program's CPU seconds, from the launcher's report."""
+    with open(stdin_path or os.devnull, "rb") as stdin:
+        proc = subprocess.run([program("peak_rss")] + list(argv), stdin=stdin,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if proc.returncode != 0:
+        sys.exit(f"bench: {' '.join(argv)} ended with status {proc.returncode}")
+    line = [l for l in proc.stderr.decode("latin-1").splitlines() if l.startswith("cpu_seconds ")][-1]
+    return float(line.split()[1])
 
 
 def write_file(path, argv):

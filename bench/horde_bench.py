@@ -11,20 +11,27 @@ else) and horde_multiset (the sweep over std::multiset, read by stream extractio
 Targets: at most 4x parse_only on 200,000 tests of 2 heroes and on the 400,000-hero test,
 never slower than horde_multiset. horde_maker writes the 10-test file beside write_lines
 writing the same file with the same per-line flushes (target: at most 2x).
-Prints a markdown table of medians; ratios are to the baselines' medians in the same run.
+Then the size scan, by CPU time (user + system): files of about 10^6 heroes in tests of n
+heroes each, n from 1 to 4,097, with single-digit values or values near the limits, and
+horde_maker -mmhp 500 -mhhp 9 -mhdmg 9 -tests 10000 -sum_n 2000000, beside parse_only
+(target: at most 4x on every one).
+Prints markdown tables of medians; ratios are to the baselines' medians in the same run.
 """
 import os
 import random
 import subprocess
 import sys
 
-from bench import alternate, data_dir, program, row, write_file
+from bench import alternate, alternate_cpu, data_dir, program, row, write_file
 
 OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
 ONE_TEST = OPTIONS + ["-tests", "1", "-sum_n", "200000"]
 LARGE_TEST = ["-mmhp", "1000000000", "-mhhp", "1000000000", "-mhdmg", "5000", "-tests", "1", "-sum_n", "400000"]
 RUNS = 11
+SCAN_SIZES = (1, 2, 3, 5, 8, 13, 24, 40, 64, 65, 100, 160, 255, 256, 257, 400, 700, 1024, 2048, 4096, 4097)
+SCAN_HEROES = 1_000_000
+DIGITS = ["-mmhp", "500", "-mhhp", "9", "-mhdmg", "9", "-tests", "10000", "-sum_n", "2000000"]
 
 
 def print_tiny_tests(n, tests=200_000):
@@ -40,6 +47,50 @@ def print_tiny_tests(n, tests=200_000):
         dmg = [max(1, int(2 ** rng.uniform(0, 30)) // n) for _ in range(n)]
         out.append(f"{H} {n}\n{' '.join(map(str, hp))}\n{' '.join(map(str, dmg))}\n")
     sys.stdout.write("".join(out))
+
+
+def print_scan_tests(n, values):
+    """About SCAN_HEROES heroes in tests of n each. "digits": hp and dmg from 1 to 9, H up
+    to 9 * 9 * n (answers from 1 to -1); "limits": H and hp up to 2^30, dmg log-uniform up
+    to 2^30 / n, as in print_tiny_tests."""
+    rng = random.Random(n * 7 + len(values))
+    tests = max(1, SCAN_HEROES // n)
+    out = [f"{tests}\n"]
+    top = 1 << 30
+    for _ in range(tests):
+        if values == "digits":
+            H = rng.randint(1, 81 * n)
+            hp = rng.choices("123456789", k=n)
+            dmg = rng.choices("123456789", k=n)
+        else:
+            H = rng.randint(top // 2, top)
+            hp = [str(rng.randint(1, top)) for _ in range(n)]
+            dmg = [str(max(1, int(2 ** rng.uniform(0, 30)) // n)) for _ in range(n)]
+        out.append(f"{H} {n}\n{' '.join(hp)}\n{' '.join(dmg)}\n")
+    sys.stdout.write("".join(out))
+
+
+def make_scan(n, values):
+    name = os.path.join(data_dir(), f"horde_scan_{values}_{n}.txt")
+    return write_file(name, [sys.executable, __file__, "--make-scan", str(n), values])
+
+
+def size_scan(solver, parse_only):
+    print()
+    print("| heroes a test | values | horde_solver ms | parse_only ms | ratio |")
+    print("|---|---|---|---|---|")
+    worst = (0.0, "")
+    for values in ("digits", "limits"):
+        for n in SCAN_SIZES:
+            path = make_scan(n, values)
+            ours, base = alternate_cpu([([solver], path), ([parse_only], path)], 7)
+            row(n, values, f"{ours * 1000:.1f}", f"{base * 1000:.1f}", f"{ours / base:.2f}")
+            worst = max(worst, (ours / base, f"{n} heroes, {values}"))
+    digits = write_file(os.path.join(data_dir(), "horde_digits_10000_tests.txt"), [program("horde_maker")] + DIGITS)
+    ours, base = alternate_cpu([([solver], digits), ([parse_only], digits)], 7)
+    row("horde_maker " + " ".join(DIGITS), "", f"{ours * 1000:.1f}", f"{base * 1000:.1f}", f"{ours / base:.2f}")
+    worst = max(worst, (ours / base, "horde_maker, single digits"))
+    print(f"\nWorst ratio of the scan: {worst[0]:.2f} ({worst[1]}).")
 
 
 def make_tiny(n):
@@ -73,10 +124,13 @@ def main():
     (t, mib), (base, _) = alternate([([maker] + TEN_TESTS, None), ([write_lines, ten], None)], RUNS)
     row("horde_maker " + " ".join(TEN_TESTS), f"{t:.4f}", f"{mib:.1f}", "write_lines", f"{base:.4f}",
         f"{t / base:.2f}")
+    size_scan(solver, parse_only)
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--make"]:
         print_tiny_tests(int(sys.argv[2]))
+    elif sys.argv[1:2] == ["--make-scan"]:
+        print_scan_tests(int(sys.argv[2]), sys.argv[3])
     else:
         main()

@@ -6,11 +6,13 @@
 // One pass over the input, O(1) memory. Verified by end-to-end cases over every
 // bichrome_gen kind and each kind of violation.
 #include "testlib.h"
+#include "validator_hint.h"
 
 constexpr int max_points = 500000;  // per set
 constexpr int max_coordinate = 1000000000;
 
 int main(int argc, char* argv[]) {
+    hint_reads_stdin("bichrome_validate", argc, argv);
     registerValidation(argc, argv);
     const int n = inf.readInt(1, max_points, "n");
     inf.readSpace();

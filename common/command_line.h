@@ -1,6 +1,6 @@
 // The command line that every solver shares: `PROGRAM [FILE]`, `PROGRAM -h|--help`, and the
-// one form of its error lines. Verified by common/tests/command_line_test.cpp and, end to
-// end, by tests/command_line.json and tests/terminal_hint_test.py.
+// one form of its error lines. Verified end to end by tests/command_line.json and
+// tests/command_line_test.py (--help and the terminal hint).
 #pragma once
 
 #include <optional>

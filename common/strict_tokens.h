@@ -40,6 +40,40 @@ public:
         return read_token(value);
     }
 
+    // Reads plain numbers (see read_plain) within [low, high] into out[0 .. count) while
+    // they come; returns how many it read. It stops early, having consumed only blanks, at
+    // anything that read_int32 must settle: another token, a value outside the bounds, the
+    // end of what is buffered. Keeps its place in a register across the numbers of a run.
+    std::size_t read_plain_run(int32_t* out, std::size_t count, int32_t low, int32_t high) {
+        std::size_t done = 0;
+        while (done < count) {
+            if (end_ - pos_ < lookahead && !ended_) top_up();
+            const char* p = buffer_ + pos_;
+            // Below `safe` a number and the byte after it lie inside the buffer.
+            const char* const safe = buffer_ + end_ - (ended_ ? 0 : lookahead);
+            const std::size_t before = done;
+            for (; done < count && p < safe; ++done) {
+                while (is_blank(*p)) ++p;
+                const char* const start = p;
+                const bool negative = *p == '-';
+                p += negative;
+                const char* const digits = p;
+                uint64_t magnitude = 0;
+                for (; static_cast<unsigned>(*p - '0') < 10; ++p) magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+                const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+                if (p == digits || p - digits > 10 || !(is_blank(*p) || (p == buffer_ + end_ && ended_)) ||
+                    value < low || value > high) [[unlikely]] {
+                    pos_ = static_cast<std::size_t>(start - buffer_);
+                    return done;
+                }
+                out[done] = static_cast<int32_t>(value);
+            }
+            pos_ = static_cast<std::size_t>(p - buffer_);
+            if (done == before) return done;  // only blanks up to the end of the input
+        }
+        return done;
+    }
+
     // After a failed read_int32: "expected WHAT, found ..." (the end of the input, or the
     // quoted token and why it is not a 32-bit number).
     std::string failure(std::string_view what) const;

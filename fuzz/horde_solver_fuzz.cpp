@@ -13,19 +13,21 @@
 #include "answer_writer.h"
 #include "multiset_sweep.h"
 #include "require.h"
-#include "test_reader.h"
+#include "fight_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::istringstream in(input);
     std::ostringstream out;
-    TestReader tests(in);
+    FightReader fights(in);
     {
         AnswerWriter answers(out);
-        Test test;
-        while (tests.next(test)) answers.put(solve(test.H, test.n, test.hp, test.dmg));
+        Fight fight;
+        if (fights.read_count()) {
+            while (fights.next(fight)) answers.put(solve(fight.H, fight.n, fight.hp, fight.dmg));
+        }
     }
-    const std::optional<std::string>& error = tests.error();
+    const std::optional<std::string>& error = fights.error();
     require(!error || (!error->empty() && error->find('\n') == std::string::npos));  // one line
 
     // A test was answered only if all its numbers were plain 32-bit integers inside the

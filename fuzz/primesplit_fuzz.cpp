@@ -9,16 +9,13 @@
 
 #include "prime_split.h"
 #include "query_reader.h"
-#include "trial_division.h"
+#include "split_prime_search.h"
 #include "require.h"
 
 namespace {
 
 // Two multiples of p in [l, r] (0 is a multiple of every p).
-bool splits(int64_t p, int64_t l, int64_t r) {
-    const int64_t last = r / p * p;  // r >= p >= 2 here, so last >= p
-    return last - p >= l;
-}
+bool splits(int64_t p, int64_t l, int64_t r) { return (r / p - 1) * p >= l; }
 
 void check_query(int32_t l, int32_t r) {
     const int32_t answer = largest_split_prime(l, r);
@@ -26,11 +23,7 @@ void check_query(int32_t l, int32_t r) {
         require(answer >= 2 && answer <= r && by_trial_division(static_cast<uint64_t>(answer)) && splits(answer, l, r));
     }
     if (r >= 2 && r <= 20'000) {
-        int64_t want = -1;
-        for (int64_t p = r; p >= 2 && want == -1; --p) {
-            if (by_trial_division(static_cast<uint64_t>(p)) && splits(p, l, r)) want = p;
-        }
-        require(answer == want);
+        require(answer == split_prime_by_search(l, r));
     } else if (r < 2) {
         require(answer == -1);
     }
@@ -43,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QueryReader queries(in);
     Query query;
     if (queries.read_count()) {
-        cross_out_composites();
         while (queries.next(query)) largest_split_prime(query.l, query.r);
     }
     const std::optional<std::string>& error = queries.error();

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "testlib.h"
+#include "validator_hint.h"
 
 constexpr size_t max_length = 10000000;
 
 int main(int argc, char* argv[]) {
+    hint_reads_stdin("letterpair_validate", argc, argv);
     registerValidation(argc, argv);
     const std::string word = inf.readToken();
     inf.ensuref(word.size() <= max_length, "the word has %zu bytes, more than the limit of %zu", word.size(),

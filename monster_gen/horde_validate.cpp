@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "testlib.h"
+#include "validator_hint.h"
 
 constexpr int max_tests = 1000000;
 constexpr int max_heroes = 10000000;  // over all tests of the file
 
 int main(int argc, char* argv[]) {
+    hint_reads_stdin("horde_validate", argc, argv);
     registerValidation(argc, argv);
     const int tests = inf.readInt(0, max_tests, "T");
     inf.readEoln();

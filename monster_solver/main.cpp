@@ -5,7 +5,7 @@
 #include "answer_writer.h"
 #include "command_line.h"
 #include "horde.h"
-#include "test_reader.h"
+#include "fight_reader.h"
 
 namespace {
 
@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
-        TestReader tests(std::cin);
+        FightReader fights(std::cin);
         AnswerWriter answers(std::cout);
-        Test test;
-        while (tests.next(test)) answers.put(solve(test.H, test.n, test.hp, test.dmg));
+        Fight fight;
+        if (fights.read_count()) {
+            while (fights.next(fight)) answers.put(solve(fight.H, fight.n, fight.hp, fight.dmg));
+        }
         if (!answers.flush()) return fail(help.name, "cannot write the answers");
-        if (tests.error()) return fail(help.name, *tests.error());
+        if (fights.error()) return fail(help.name, *fights.error());
     } catch (const std::bad_alloc&) {
         return fail(help.name, "out of memory");
     }

@@ -1,21 +1,9 @@
-// Smallest hero group by a sweep over hit points: heroes enter a pool in descending
-// (hp, dmg) order; a split position divides the pool into the lower part and the upper
-// part (the k largest damage values) and moves, once per group of equal hp, until the
-// upper part is the fewest values whose total reaches ceil(H / hp).
-//
-// The pool is an ordered multiset whose equal values keep their order of insertion. All
-// its elements are known in advance, so each gets its final place in that order (its rank:
-// by dmg, then by insertion) and the pool is the set of ranks inserted so far, kept in a
-// 64-ary bit tree: insertion, successor and predecessor in O(log64 n), and the split is a
-// rank, which no insertion moves. The upper part is always the k highest ranks inserted
-// (an insertion above the split swaps the split's element for the new one), so the order in
-// which the records of one hp group enter does not change the evaluation after the group:
-// large tests sort by hp alone. O(n log n) per test, O(n) memory, and no set-up beyond the
-// test's size: up to 64 heroes live on the stack with a one-word pool, up to
-// comparison_sort_limit keys take a comparison sort, and larger tests radix sorts, in
-// arrays that large tests take in huge pages (large_array.h).
-// Verified against an exhaustive search over every group, and against a literal
-// std::multiset sweep on many tiny and on large random tests, across both thresholds.
+// Smallest hero group by a sweep over hit points: heroes enter a pool in descending hp
+// order, and once per group of equal hp a split moves until the upper part of the pool is
+// the fewest damage values whose total reaches ceil(H / hp). The pool is a bit tree over
+// the elements' final ranks. O(n log n) per test, O(n) memory, no set-up beyond the test's
+// size (docs/monster-fight.md). Verified against an exhaustive search over every group and
+// a literal std::multiset sweep, across every size threshold (tests/solve_test.cpp).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -32,46 +20,48 @@ namespace {
 // Tests of up to this many heroes take the one-word pool.
 constexpr uint32_t small_limit = 64;
 
-// Below this many keys a comparison sort beats the radix sort's count tables.
-constexpr size_t comparison_sort_limit = 256;
+// Up to this many keys an insertion sort beats the radix sort's count tables.
+constexpr size_t insertion_sort_limit = 16;
 
-// Sorts unsigned keys stably by their bits from `low_bit` up: least significant digit
-// first, 11 bits per pass, as many passes as the largest key needs, skipping digits that all
-// keys share. `scratch` (as long as `keys`) is working space.
+// Sorts keys[0 .. n) stably by their bits from `low_bit` up, into keys or scratch (as long
+// as keys); returns where the sorted keys are. Few keys take an insertion sort of the whole
+// keys, which orders equal high parts by their low bits: the same order where those are
+// the keys' positions, ascending, and a harmless one where they are the dmg of records
+// with equal hp. Otherwise least significant digit first, with digits of about log2(n)
+// bits (6 to 11), as many passes as the largest key needs, skipping digits that all keys
+// share: a pass costs n plus the digit's 2^bits counters.
 template <typename Key>
-void radix_sort(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
-    constexpr int digit_bits = 11;
-    constexpr Key mask = (Key{1} << digit_bits) - 1;
+Key* sort_keys(Key* keys, Key* scratch, size_t n, int low_bit) {
+    if (n <= insertion_sort_limit) {
+        for (size_t i = 1; i < n; ++i) {
+            const Key key = keys[i];
+            size_t j = i;
+            for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
+            keys[j] = key;
+        }
+        return keys;
+    }
+    constexpr int max_digit_bits = 11, max_passes = (sizeof(Key) * 8 + 5) / 6;
+    const int digit_bits = std::clamp(static_cast<int>(std::bit_width(n)), 6, max_digit_bits);
+    const Key mask = static_cast<Key>((Key{1} << digit_bits) - 1);
     Key any = 0;
-    for (Key key : keys) any |= key;
-    const int passes = (std::bit_width(static_cast<Key>(any >> low_bit)) + digit_bits - 1) / digit_bits;
-    std::vector<std::array<uint32_t, mask + 1>> counts(static_cast<size_t>(passes));
-    for (Key key : keys) {
-        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(key >> (low_bit + p * digit_bits)) & mask];
+    for (size_t i = 0; i < n; ++i) any |= keys[i];
+    const int passes = (static_cast<int>(std::bit_width(static_cast<Key>(any >> low_bit))) + digit_bits - 1) / digit_bits;
+    std::array<std::array<uint32_t, size_t{1} << max_digit_bits>, max_passes> counts;
+    for (int p = 0; p < passes; ++p) std::fill_n(counts[static_cast<size_t>(p)].begin(), size_t{mask} + 1, 0u);
+    for (size_t i = 0; i < n; ++i) {
+        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p)][(keys[i] >> (low_bit + p * digit_bits)) & mask];
     }
     for (int p = 0; p < passes; ++p) {
         const int shift = low_bit + p * digit_bits;
         auto& count = counts[static_cast<size_t>(p)];
-        if (count[(keys[0] >> shift) & mask] == keys.size()) continue;
+        if (count[(keys[0] >> shift) & mask] == n) continue;
         uint32_t start = 0;
-        for (uint32_t& c : count) start += std::exchange(c, start);
-        for (Key key : keys) scratch[count[(key >> shift) & mask]++] = key;
-        keys.swap(scratch);
+        for (size_t d = 0; d <= mask; ++d) start += std::exchange(count[d], start);
+        for (size_t i = 0; i < n; ++i) scratch[count[(keys[i] >> shift) & mask]++] = keys[i];
+        std::swap(keys, scratch);
     }
-}
-
-// The keys in that order, or by a comparison sort of the whole keys when they are few, which
-// orders equal high parts by their low bits: the same order where those are the keys'
-// positions, ascending, and a harmless one where they are the dmg of records with equal hp.
-// Leaves `scratch` as long as `keys`.
-template <typename Key>
-void sort_keys(LargeArray<Key>& keys, LargeArray<Key>& scratch, int low_bit) {
-    scratch.resize(keys.size());
-    if (keys.size() < comparison_sort_limit) {
-        std::sort(keys.begin(), keys.end());
-    } else {
-        radix_sort(keys, scratch, low_bit);
-    }
+    return keys;
 }
 
 // A set of integers in [0, size): level 0 holds one bit per integer, each higher level one
@@ -102,8 +92,7 @@ public:
     uint32_t next(uint32_t x) const {
         size_t h = 0;
         for (; h < levels_.size(); ++h, x /= 64) {
-            const unsigned bit = x % 64;
-            const uint64_t above = bit == 63 ? 0 : levels_[h][x / 64] >> (bit + 1) << (bit + 1);
+            const uint64_t above = levels_[h][x / 64] & (~uint64_t{1} << (x % 64));
             if (above != 0) {
                 x = x / 64 * 64 + static_cast<uint32_t>(std::countr_zero(above));
                 break;
@@ -142,7 +131,7 @@ public:
     void insert(uint32_t x) { bits_ |= uint64_t{1} << x; }
 
     uint32_t next(uint32_t x) const {
-        const uint64_t above = x == 63 ? 0 : bits_ >> (x + 1) << (x + 1);
+        const uint64_t above = bits_ & (~uint64_t{1} << x);
         return above == 0 ? none : static_cast<uint32_t>(std::countr_zero(above));
     }
 
@@ -201,20 +190,23 @@ int sweep(int H, uint32_t count, Pool& pool, HpOf hp_of, RankOf rank_of, Value v
 // set up beyond the n records.
 int solve_small(int H, uint32_t count, const std::vector<int>& hp, const std::vector<int>& dmg) {
     constexpr int index_bits = std::bit_width(small_limit - 1);
-    std::array<uint64_t, small_limit> heroes, order;
-    std::array<uint8_t, small_limit> rank;
+    std::array<uint64_t, small_limit> keys, scratch, order_keys;
     for (uint32_t i = 0; i < count; ++i) {
-        heroes[i] = static_cast<uint64_t>(hp[i]) << 32 | static_cast<uint64_t>(dmg[i]);
+        keys[i] = static_cast<uint64_t>(hp[i]) << 32 | static_cast<uint64_t>(dmg[i]);
     }
-    std::sort(heroes.begin(), heroes.begin() + count, std::greater<>());
-    for (uint32_t i = 0; i < count; ++i) order[i] = (heroes[i] & 0xffffffff) << index_bits | i;
-    std::sort(order.begin(), order.begin() + count);
+    // Processing order: descending hp; heroes[i] is the i-th record to enter the pool.
+    uint64_t* heroes = sort_keys(keys.data(), scratch.data(), count, 32);
+    std::reverse(heroes, heroes + count);
+    uint64_t* const spare = heroes == keys.data() ? scratch.data() : keys.data();
+    for (uint32_t i = 0; i < count; ++i) order_keys[i] = (heroes[i] & 0xffffffff) << index_bits | i;
+    const uint64_t* const order = sort_keys(order_keys.data(), spare, count, index_bits);
+    std::array<uint8_t, small_limit> rank;
     for (uint32_t r = 0; r < count; ++r) rank[order[r] & (small_limit - 1)] = static_cast<uint8_t>(r);
     WordPool pool;
     return sweep(
-        H, count, pool, [&heroes](uint32_t i) { return static_cast<int64_t>(heroes[i] >> 32); },
+        H, count, pool, [heroes](uint32_t i) { return static_cast<int64_t>(heroes[i] >> 32); },
         [&rank](uint32_t i) { return uint32_t{rank[i]}; },
-        [&order](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
+        [order](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
 }
 
 // Any number of heroes, with sort keys of type Key, wide enough for hp above dmg_bits bits
@@ -226,26 +218,26 @@ int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std
     const Key index_mask = static_cast<Key>((uint64_t{1} << index_bits) - 1);
 
     // Processing order: descending hp; heroes[i] is the i-th record to enter the pool.
-    LargeArray<Key> heroes(count), scratch;
+    LargeArray<Key> first(count), second(count), third(count);
     for (uint32_t i = 0; i < count; ++i) {
-        heroes[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
+        first[i] = static_cast<Key>(static_cast<Key>(hp[i]) << dmg_bits | static_cast<Key>(dmg[i]));
     }
-    sort_keys(heroes, scratch, dmg_bits);
-    std::reverse(heroes.begin(), heroes.end());
+    Key* const heroes = sort_keys(first.data(), second.data(), count, dmg_bits);
+    std::reverse(heroes, heroes + count);
 
     // Pool order: ascending dmg, equal values in order of insertion (the sort is stable).
     // order[r] holds the dmg of the element of rank r above its position.
-    LargeArray<Key> order(count);
-    for (uint32_t i = 0; i < count; ++i) order[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
-    sort_keys(order, scratch, index_bits);
-    LargeArray<Key>& rank = scratch;  // the sorts are done: rank[i] is the rank of record i
+    Key* const spare = heroes == first.data() ? second.data() : first.data();
+    for (uint32_t i = 0; i < count; ++i) third[i] = static_cast<Key>((heroes[i] & dmg_mask) << index_bits | i);
+    Key* const order = sort_keys(third.data(), spare, count, index_bits);
+    Key* const rank = order == third.data() ? spare : third.data();  // rank[i]: the rank of record i
     for (uint32_t r = 0; r < count; ++r) rank[order[r] & index_mask] = r;
 
     BitTree pool(count);
     return sweep(
-        H, count, pool, [&heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); },
-        [&rank](uint32_t i) { return static_cast<uint32_t>(rank[i]); },
-        [&order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
+        H, count, pool, [heroes, dmg_bits](uint32_t i) { return static_cast<int64_t>(heroes[i] >> dmg_bits); },
+        [rank](uint32_t i) { return static_cast<uint32_t>(rank[i]); },
+        [order, index_bits](uint32_t r) { return static_cast<int64_t>(order[r] >> index_bits); });
 }
 
 }  // namespace
@@ -253,6 +245,8 @@ int solve_with_keys(int H, uint32_t count, const std::vector<int>& hp, const std
 int solve(int H, int n, const std::vector<int>& hp, const std::vector<int>& dmg) {
     if (n <= 0) return -1;
     const uint32_t count = static_cast<uint32_t>(n);
+    // One hero is a group of one: hp * dmg reaches H, or nothing does.
+    if (count == 1) return int64_t{hp[0]} * dmg[0] >= H ? 1 : -1;
     if (count <= small_limit) return solve_small(H, count, hp, dmg);
     int hp_max = 0, dmg_max = 0;
     for (uint32_t i = 0; i < count; ++i) {

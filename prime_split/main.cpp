@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::cin.tie(nullptr);
     QueryReader queries(std::cin);
     AnswerWriter answers(std::cout);
-    if (queries.read_count()) cross_out_composites();
+    queries.read_count();
     Query query;
     while (queries.next(query)) answers.put(largest_split_prime(query.l, query.r));
     if (!answers.flush()) return fail(help.name, "cannot write the answers");

@@ -1,17 +1,8 @@
-// One prime-split query. With l >= 1 the answer is at most min(r - l, r / 2); when that
-// bound is below 2 sqrt(r) the primes are tried from it downwards, and the first whose
-// second-largest multiple not above r, (r / p - 1) * p, reaches l is the answer: O(r - l)
-// table bits at most, nothing at all for l = r. Other ranges take two phases. The quotient
-// walk finds the primes above sqrt(r): at step i it takes the largest prime p <= r / i,
-// which has at least i multiples up to r, and stops at the first p whose second-largest
-// multiple, at least (i - 1) * p, reaches l; the search for p goes no lower than that, and
-// the walk starts at the first i that can succeed, i * (r - l) >= r. The small-prime scan
-// then tries the primes j <= sqrt(r) above the walk's prime from the top, until one
-// qualifies. Squares and products are formed in 64 bits, so every 32-bit r works. Cost:
-// O(sqrt r) divisions at most, plus a prime search only at steps that can still succeed,
-// over the numbers that could; about a microsecond on the slowest queries near 2^31.
-// Verified against a brute force on every 0 <= l <= r <= 300 and on narrow and middle
-// ranges near 2^31, and against the method as first written on wide ranges and l <= 0.
+// One prime-split query: ranges up to four square roots of r wide by a downward scan of
+// the table's primes, wider ones (and l <= 0) by a walk over the quotients r / i and a scan
+// below the square root (docs/prime-split.md). O(sqrt r) divisions at most; up to about
+// 3 µs near 2^31 when a search must cross a wide prime gap. Verified against a plain
+// search on every 0 <= l <= r <= 300, around every switch between the paths, near 2^31.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -46,12 +37,15 @@ static int64_t quotient_walk(int64_t l, int64_t r) {
 // read from the table downwards, a word of 64 odd numbers at a time, 2 last. top <= table_limit.
 static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, int64_t r) {
     const auto ur = static_cast<uint32_t>(r);
-    const auto qualifies = [ur, l](uint32_t p) { return (ur / p - 1) * int64_t{p} >= l; };
+    // r / p in double precision is exact after truncation: r and p are below 2^32.
+    const auto qualifies = [ur, l](uint32_t p) {
+        const auto q = static_cast<uint32_t>(static_cast<double>(ur) / p);
+        return (int64_t{q} - 1) * p >= l;
+    };
     if (top >= 3) {
         const auto last = static_cast<uint32_t>((top - 1) >> 1);  // 2 * last + 1: the largest odd <= top
         for (uint32_t word = last >> 6;; --word) {
-            uint64_t bits = sieve_prime[word];
-            if (word == 0) bits &= ~uint64_t{1};  // the number 1
+            uint64_t bits = table_word(word);
             if (word == last >> 6) bits &= ~uint64_t{0} >> (63 - (last & 63));
             for (; bits; bits &= ~(uint64_t{1} << (63 - std::countl_zero(bits)))) {
                 const uint32_t p = 2 * (word * 64 + 63 - static_cast<uint32_t>(std::countl_zero(bits))) + 1;
@@ -63,12 +57,6 @@ static int64_t largest_qualifying_prime(int64_t top, int64_t floor, int64_t l, i
     }
     return top >= 2 && floor < 2 && qualifies(2) ? 2 : -1;
 }
-
-// Two multiples of p in [l, r] with l >= 1 are at least p apart and the larger is at least
-// 2p, so p <= min(r - l, r / 2); and every prime p <= (r - l + 1) / 2 has two multiples in
-// a range that long. A range whose bound is below this many square roots of r is searched
-// from that bound down, which meets a qualifying prime within the primes above half of it.
-constexpr int64_t narrow_roots = 2;
 
 int32_t largest_split_prime(int32_t l, int32_t r) {
     if (r <= 0) return -1;

@@ -21,9 +21,11 @@ import tempfile
 import time
 
 PROGRAMS = ["bichrome_grid", "bichrome_brute", "bichrome_taxi", "bichrome_random1",
-            "bichrome_random2", "horde_solver", "primesplit", "letterpair"]
+            "bichrome_random2", "horde_solver", "horde_brute", "primesplit", "primesplit_brute",
+            "letterpair", "letterpair_brute"]
 SKIP = 77
-READS = {"horde_solver": "the tests", "primesplit": "the queries", "letterpair": "the word"}
+READS = {"horde_solver": "the tests", "horde_brute": "the tests", "primesplit": "the queries",
+         "primesplit_brute": "the queries", "letterpair": "the word", "letterpair_brute": "the word"}
 EXAMPLE = re.compile(r"\nExample:\n  \$ printf '([^']*)' \| (\S+)\n((?:  .*\n)+)$")
 
 

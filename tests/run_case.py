@@ -59,6 +59,10 @@ import threading
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+from toolkit import programs  # noqa: E402
+from toolkit.errors import ToolError, run_tool  # noqa: E402
+
 SKIP = 77
 
 
@@ -165,8 +169,8 @@ EXCLUSIVE = [("stdin", "stdin_file", "stdin_parts", "stdin_from"),
              ("stderr", "stderr_contains")]
 
 
-class TableError(Exception):
-    pass
+class TableError(ToolError):
+    """A fault of a table of cases (exit status 2)."""
 
 
 def check_fields(what, fields, allowed):
@@ -232,7 +236,7 @@ def expand(table):
     return cases
 
 
-def main():
+def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir", action="append", default=[])
     ap.add_argument("--sanitized", default="0")
@@ -240,14 +244,13 @@ def main():
     ap.add_argument("--list", action="store_true")
     ap.add_argument("cases")
     ap.add_argument("name", nargs="?")
-    opts = ap.parse_args()
+    opts = ap.parse_args(argv)
 
     with open(opts.cases, encoding="utf-8") as f:
         try:
             table = expand(json.load(f))
         except TableError as e:
-            print(f"{opts.cases}: {e}", file=sys.stderr)
-            return 2
+            raise TableError(f"{opts.cases}: {e}") from e
     if opts.list:
         for c in table:
             print(c["name"], c.get("timeout", 30))
@@ -261,11 +264,9 @@ def main():
 
 
 def find_program(name, bin_dirs):
-    for folder in bin_dirs:
-        path = os.path.join(folder, name)
-        if os.path.isfile(path):
-            return path
-    return os.path.join(bin_dirs[0], name)
+    """The program of the first bin dir that holds it (else the path it would have in the
+    first, so that the failure names it)."""
+    return programs.find(name, bin_dirs) or os.path.join(bin_dirs[0], name)
 
 
 def run_with_terminal_stderr(argv, data, timeout, preexec_fn, cwd=None):
@@ -353,4 +354,4 @@ def run_and_check(case, base, bin_dirs, sanitized=False, real_testlib=False):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tool(main, sys.argv[1:]))

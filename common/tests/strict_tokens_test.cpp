@@ -61,6 +61,8 @@ TEST(TokenReader, ReadsNumbersAndNamesTheFirstBadToken) {
         {"the 32-bit limits", "-2147483648 2147483647", {{INT32_MIN, INT32_MAX}, ""}},
         {"one past the top", "1 2147483648", {{1}, outside("2147483648")}},
         {"one past the bottom", "-2147483649", {{}, outside("-2147483649")}},
+        {"the bottom with a leading zero (the slow path)", "-02147483648 -02147483649",
+         {{INT32_MIN}, outside("-02147483649")}},
         {"far past 64 bits", "99999999999999999999", {{}, outside("99999999999999999999")}},
         {"letters", "7 abc 8", {{7}, not_a_number("abc")}},
         {"digits then letters", "12ab", {{}, not_a_number("12ab")}},

@@ -39,6 +39,10 @@ TEST(LetterPair, ClassifiesTheFirstWord) {
         {"0xA0 and 0x85 are not white space", "q\xa0\x85z", "qz"},
         {"a NUL byte is part of the word", "q\0z"s, "qz"},
         {"fullwidth Q and Z in UTF-8 are other bytes", "\xef\xbc\xb1\xef\xbc\xba", ":("},
+        {"white space inside a group of eight bytes", "abcdefghijklmQ\tZ", ":("},
+        {"control bytes that are not white space, in groups", "Q\x01\x02\x1f\x7f\x0e\x00\x1bZ"s, "QZ"},
+        {"a blank just after the reader's first block", std::string(8191, 'x') + "Q Z", ":("},
+        {"a word across the reader's blocks", std::string(8190, 'x') + "QxZ", "QZ"},
         {"several MB word with the capitals at its ends", long_word, "QZ"},
         {"several MB word, then the pair in a second word", long_word.substr(1) + " Z", ":("},
     };

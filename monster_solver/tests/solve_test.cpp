@@ -5,10 +5,10 @@
 #include <random>
 #include <sstream>
 
-#include "brute_force.h"
+#include "horde_brute_force.h"
 #include "horde.h"
 #include "multiset_sweep.h"
-#include "test_reader.h"
+#include "fight_reader.h"
 
 namespace {
 
@@ -106,13 +106,16 @@ TEST(Solve, MatchesTheMultisetSweepOnLargeRandomTests) {
 }
 
 // Many tiny tests, the shape of a file of 200,000 tests of one or two heroes, and sizes on
-// both sides of the one-word pool's limit (64 heroes) and of the comparison sort's (256
-// keys); values from crowded to the 32-bit limits, H from "one hero suffices" to "nobody can".
+// both sides of the insertion sort's limit (16 keys), the one-word pool's (64 heroes) and
+// where the radix sort's digits widen (128, 256, 1024 keys); values from crowded to the
+// 32-bit limits, H from "one hero suffices" to "nobody can".
 TEST(Solve, MatchesTheMultisetSweepOnManyTinyTests) {
     std::mt19937 engine(20261217);
     std::vector<int> sizes;
     for (int n = 1; n <= 70; ++n) sizes.push_back(n);
-    for (int n = 252; n <= 260; ++n) sizes.push_back(n);
+    for (int first : {126, 252, 1020}) {
+        for (int n = first; n <= first + 8; ++n) sizes.push_back(n);
+    }
     for (int round = 0; round < 30; ++round) {
         for (int n : sizes) {
             const unsigned cap = n <= 70 ? 1u << 30 : 1u << 20;  // keeps the dmg total in 32 bits
@@ -150,33 +153,35 @@ TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
     }
 }
 
-TEST(TestReader, YieldsTheTestsInOrderReusingItsArrays) {
+TEST(FightReader, YieldsTheFightsInOrderReusingItsArrays) {
     std::istringstream in("2\n10 2\n5 2\n1 10\n13 1 3 4\n");
-    TestReader tests(in);
-    ::Test test;  // the monster-fight test, not the test fixture
-    ASSERT_TRUE(tests.next(test));
-    EXPECT_EQ(test.H, 10);
-    EXPECT_EQ(test.n, 2);
-    EXPECT_EQ(test.hp, (std::vector<int>{5, 2}));
-    EXPECT_EQ(test.dmg, (std::vector<int>{1, 10}));
-    ASSERT_TRUE(tests.next(test));
-    EXPECT_EQ(test.H, 13);
-    EXPECT_EQ(test.n, 1);
-    EXPECT_EQ(test.hp, std::vector<int>{3});
-    EXPECT_EQ(test.dmg, std::vector<int>{4});
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), std::nullopt);
+    FightReader fights(in);
+    Fight fight;
+    ASSERT_TRUE(fights.read_count());
+    ASSERT_TRUE(fights.next(fight));
+    EXPECT_EQ(fight.H, 10);
+    EXPECT_EQ(fight.n, 2);
+    EXPECT_EQ(fight.hp, (std::vector<int>{5, 2}));
+    EXPECT_EQ(fight.dmg, (std::vector<int>{1, 10}));
+    ASSERT_TRUE(fights.next(fight));
+    EXPECT_EQ(fight.H, 13);
+    EXPECT_EQ(fight.n, 1);
+    EXPECT_EQ(fight.hp, std::vector<int>{3});
+    EXPECT_EQ(fight.dmg, std::vector<int>{4});
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), std::nullopt);
 }
 
-TEST(TestReader, StopsAtTheFirstBadValueAndStaysStopped) {
+TEST(FightReader, StopsAtTheFirstBadValueAndStaysStopped) {
     std::istringstream in("3  12 1 3 4  5 2 1 0 1 1  7 1 1 1");
-    TestReader tests(in);
-    ::Test test;  // the monster-fight test, not the test fixture
-    EXPECT_TRUE(tests.next(test));
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
-    EXPECT_FALSE(tests.next(test));
-    EXPECT_EQ(tests.error(), "test 2: expected hp_2 >= 1, found 0");
+    FightReader fights(in);
+    Fight fight;
+    ASSERT_TRUE(fights.read_count());
+    EXPECT_TRUE(fights.next(fight));
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), "test 2: expected hp_2 >= 1, found 0");
+    EXPECT_FALSE(fights.next(fight));
+    EXPECT_EQ(fights.error(), "test 2: expected hp_2 >= 1, found 0");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "prime_split.h"
@@ -13,23 +14,26 @@
 
 namespace {
 
-class PrimeTable : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { cross_out_composites(); }
-};
-
-TEST_F(PrimeTable, MatchesAPlainSieve) {
+// Each segment sieved alone, from the last to the first, as queries may reach them.
+TEST(PrimeTable, MatchesAPlainSieve) {
     std::vector<bool> composite(table_limit + 1);
     for (int64_t i = 2; i * i <= table_limit; ++i) {
         if (composite[i]) continue;
         for (int64_t j = i * i; j <= table_limit; j += i) composite[j] = true;
     }
+    for (size_t s = segment_count; s-- > 0;) sieve_segment(s);
     for (int32_t x = 2; x <= table_limit; ++x) {
         ASSERT_EQ(is_prime(x), !composite[x]) << x;
     }
+    for (size_t w = 0; w < table_words; ++w) {
+        for (uint32_t b = 0; b < 64; ++b) {
+            const uint64_t odd = 2 * (64 * uint64_t{w} + b) + 1;
+            ASSERT_EQ((table_word(w) >> b) & 1, odd > 1 && odd <= uint64_t{table_limit} && !composite[odd]) << odd;
+        }
+    }
 }
 
-TEST_F(PrimeTable, MillerRabinAgreesWithTrialDivision) {
+TEST(PrimeTable, MillerRabinAgreesWithTrialDivision) {
     std::vector<uint32_t> numbers;
     auto window = [&](uint64_t from, uint64_t to) {
         for (uint64_t n = from; n <= to; ++n) numbers.push_back(static_cast<uint32_t>(n));
@@ -64,7 +68,7 @@ TEST_F(PrimeTable, MillerRabinAgreesWithTrialDivision) {
     }
 }
 
-TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
+TEST(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
     struct Case {
         int32_t x, want;
     };
@@ -93,9 +97,38 @@ TEST_F(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
     }
 }
 
+// Consecutive primes p < q more than 200 apart, from just above the table to near 2^31:
+// a search down from q - 1 sieves several windows of candidates and tests their survivors
+// in batches before it meets p.
+constexpr std::pair<int32_t, int32_t> wide_gaps[] = {
+    {20'831'323, 20'831'533}, {47'326'693, 47'326'913}, {1'071'162'193, 1'071'162'403},
+    {1'453'168'141, 1'453'168'433}, {2'114'305'601, 2'114'305'891}, {2'145'295'703, 2'145'295'907},
+};
+
+TEST(PrimeTable, SearchesCrossWidePrimeGaps) {
+    for (auto [p, q] : wide_gaps) {
+        ASSERT_TRUE(by_trial_division(static_cast<uint64_t>(p)) && by_trial_division(static_cast<uint64_t>(q))) << p;
+        EXPECT_EQ(prev_prime(q - 1), p) << q;
+        EXPECT_EQ(prev_prime(q), q) << q;
+        EXPECT_EQ(largest_prime_between(p + 1, q - 1), -1) << p;
+        EXPECT_EQ(largest_prime_between(p, q - 1), p) << p;
+        EXPECT_EQ(largest_prime_between(p + 1, q), q) << p;
+        for (int32_t high = p + 1; high < q; high += 37) EXPECT_EQ(prev_prime(high), p) << high;
+    }
+}
+
 // The walk's bounded search: every prime in the range, none, and ranges that start or end
-// on a prime, in the table, across its edge and above it.
-TEST_F(PrimeTable, LargestPrimeBetweenStaysInTheRange) {
+// on a prime, in the table, across its edge, across the edges of its segments, and above it.
+TEST(PrimeTable, LargestPrimeBetweenStaysInTheRange) {
+    constexpr uint32_t segment_numbers = 128 * segment_words;
+    for (uint32_t edge = segment_numbers; edge < table_limit; edge += segment_numbers) {
+        for (uint32_t high : {edge - 1, edge, edge + 1, edge + 200}) {
+            int32_t want = static_cast<int32_t>(high);
+            while (!by_trial_division(static_cast<uint64_t>(want))) --want;
+            ASSERT_EQ(prev_prime(static_cast<int32_t>(high)), want) << high;
+            ASSERT_EQ(largest_prime_between(want + 1, static_cast<int32_t>(high)), -1) << high;
+        }
+    }
     std::mt19937 random(17);
     for (int i = 0; i < 3'000; ++i) {
         const uint32_t centre = i % 3 == 0 ? 2 + random() % 1'000 : i % 3 == 1 ? table_limit - 500 + random() % 1'000

@@ -16,21 +16,10 @@
 #include "answer_writer.h"
 #include "prime_split.h"
 #include "query_reader.h"
+#include "split_prime_search.h"
 #include "trial_division.h"
 
 namespace {
-
-// For 0 <= l <= r: the largest prime with two multiples in [l, r], tried from the top.
-// Two multiples differ by at least p, and two positive ones reach 2p: so p <= r - l, and
-// p <= r / 2 unless 0 is one of them.
-int64_t brute_force(int64_t l, int64_t r) {
-    const int64_t top = l == 0 ? r : std::min(r - l, r / 2);
-    for (int64_t p = top; p >= 2; --p) {
-        const int64_t multiples = r / p - (l + p - 1) / p + 1;
-        if (multiples >= 2 && by_trial_division(p)) return p;
-    }
-    return -1;
-}
 
 // The method as first written: the quotient walk with a prime search at every step, then
 // every j <= sqrt(r), primality by trial division. Fast enough where the walk ends early:
@@ -53,12 +42,7 @@ int64_t plain_method(int64_t l, int64_t r) {
     return answer;
 }
 
-class SplitQuery : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { cross_out_composites(); }
-};
-
-TEST_F(SplitQuery, WorkedCases) {
+TEST(SplitQuery, WorkedCases) {
     struct Case {
         const char* name;
         int32_t l, r, want;
@@ -91,13 +75,13 @@ TEST_F(SplitQuery, WorkedCases) {
     }
 }
 
-TEST_F(SplitQuery, EverySmallRangeInOneRun) {
+TEST(SplitQuery, EverySmallRangeInOneRun) {
     std::ostringstream input, want;
     int count = 0;
     for (int r = 0; r <= 300; ++r) {
         for (int l = 0; l <= r; ++l) {
             input << l << ' ' << r << '\n';
-            want << brute_force(l, r) << '\n';
+            want << split_prime_by_search(l, r) << '\n';
             ++count;
         }
     }
@@ -122,7 +106,7 @@ TEST_F(SplitQuery, EverySmallRangeInOneRun) {
     EXPECT_FALSE(std::getline(got_lines, got_line)) << "extra output: " << got_line;
 }
 
-TEST_F(SplitQuery, NarrowRangesUpToTheTopOfTheRange) {
+TEST(SplitQuery, NarrowRangesUpToTheTopOfTheRange) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (int64_t r : {int64_t{INT_MAX}, int64_t{INT_MAX} - 1, int64_t{2'147'395'599}, int64_t{2'147'395'600},
                       int64_t{2'000'000'000}, int64_t{table_limit} + 1, int64_t{46'337} * 46'337}) {
@@ -134,14 +118,14 @@ TEST_F(SplitQuery, NarrowRangesUpToTheTopOfTheRange) {
         ranges.emplace_back(r - random() % 3'000, r);
     }
     for (auto [l, r] : ranges) {
-        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(l), static_cast<int32_t>(r)), brute_force(l, r))
+        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(l), static_cast<int32_t>(r)), split_prime_by_search(l, r))
             << "l = " << l << ", r = " << r;
     }
 }
 
 // Wide ranges take the walk and a scan that stops at the walk's prime; l one above the
 // largest prime not above r / 2 makes the walk's second step fail.
-TEST_F(SplitQuery, WideRangesMatchThePlainMethod) {
+TEST(SplitQuery, WideRangesMatchThePlainMethod) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
     std::mt19937 random(13);
     for (int i = 0; i < 150; ++i) {
@@ -168,33 +152,63 @@ TEST_F(SplitQuery, WideRangesMatchThePlainMethod) {
 
 // Where the narrow search hands over to the walk (r - l around twice the square root of
 // r), and widths above it, where the walk starts late and takes many short searches.
-TEST_F(SplitQuery, RangesAtAndAboveTheNarrowLimit) {
+TEST(SplitQuery, RangesAtAndAboveTheNarrowLimit) {
     std::mt19937 random(19);
     for (int64_t width : {100'000, 300'000, 1'000'000}) {
         for (int i = 0; i < 10; ++i) {
             const int64_t r = INT_MAX - random() % 1'000'000;
             ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
-                      brute_force(r - width, r))
+                      split_prime_by_search(r - width, r))
                 << "l = " << r - width << ", r = " << r;
         }
     }
     for (int64_t r : {int64_t{301}, int64_t{10'007}, int64_t{table_limit}, int64_t{1'000'000'007}, int64_t{INT_MAX}}) {
         int64_t root = 0;
         while ((root + 1) * (root + 1) <= r) ++root;
-        for (int64_t width = 2 * root - 3; width <= 2 * root + 3; ++width) {
-            ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
-                      brute_force(r - width, r))
-                << "l = " << r - width << ", r = " << r;
+        for (int64_t roots : {int64_t{2}, narrow_roots, 2 * narrow_roots}) {
+            for (int64_t width = roots * root - 3; width <= roots * root + 3; ++width) {
+                ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)),
+                          split_prime_by_search(r - width, r))
+                    << "l = " << r - width << ", r = " << r;
+            }
+        }
+    }
+    // Just past the narrow limit and across it, near 2^31, where the walk's steps find no
+    // prime for a long way.
+    for (int i = 0; i < 40; ++i) {
+        const int64_t r = INT_MAX - random() % 1'000'000;
+        int64_t root = 0;
+        while ((root + 1) * (root + 1) <= r) ++root;
+        const int64_t width = (i % 2 == 0 ? 2 : narrow_roots) * root + static_cast<int64_t>(random() % 2'000) - 1'000;
+        ASSERT_EQ(largest_split_prime(static_cast<int32_t>(r - width), static_cast<int32_t>(r)), split_prime_by_search(r - width, r))
+            << "l = " << r - width << ", r = " << r;
+    }
+}
+
+// Searches that must cross a wide prime gap above the table: r at its end with l <= 0, and
+// l just above its lower prime p with r = 2 (q - 1), so that the walk's second step
+// searches the whole gap.
+TEST(SplitQuery, QueriesAcrossWidePrimeGaps) {
+    const std::pair<int64_t, int64_t> gaps[] = {
+        {20'831'323, 20'831'533}, {1'071'162'193, 1'071'162'403}, {1'453'168'141, 1'453'168'433},
+        {2'114'305'601, 2'114'305'891}, {2'145'295'703, 2'145'295'907},
+    };
+    for (auto [p, q] : gaps) {
+        EXPECT_EQ(largest_split_prime(0, static_cast<int32_t>(q - 1)), p) << q;
+        EXPECT_EQ(largest_split_prime(-7, static_cast<int32_t>(q - 1)), p) << q;
+        if (2 * (q - 1) <= INT_MAX) {
+            const auto l = static_cast<int32_t>(p + 1), r = static_cast<int32_t>(2 * (q - 1));
+            EXPECT_EQ(largest_split_prime(l, r), plain_method(l, r)) << "l = " << l << ", r = " << r;
         }
     }
 }
 
-TEST_F(SplitQuery, FromZeroItIsTheLargestPrimeNotAboveR) {
+TEST(SplitQuery, FromZeroItIsTheLargestPrimeNotAboveR) {
     std::mt19937 random(11);
     for (int i = 0; i < 100; ++i) {
         const auto r = static_cast<int32_t>(2 + random() % (INT_MAX - 1u));
-        ASSERT_EQ(largest_split_prime(0, r), brute_force(0, r)) << "r = " << r;
-        ASSERT_EQ(largest_split_prime(-static_cast<int32_t>(random() % 1000), r), brute_force(0, r)) << "r = " << r;
+        ASSERT_EQ(largest_split_prime(0, r), split_prime_by_search(0, r)) << "r = " << r;
+        ASSERT_EQ(largest_split_prime(-static_cast<int32_t>(random() % 1000), r), split_prime_by_search(0, r)) << "r = " << r;
     }
 }
 

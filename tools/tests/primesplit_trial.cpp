@@ -1,6 +1,7 @@
 // A prime-split solution for the stress tests: the quotient walk and the small-prime scan,
-// primality by trial division. With --off-by-one it is planted wrong: a prime's
-// multiples must lie strictly above l, so a range that starts on a multiple loses it.
+// primality by trial division. With --off-by-one it is planted wrong: for l > 0 a prime's
+// multiples must lie strictly above l, so a range that starts on a multiple loses it
+// (`1610513149 1610513882`, 733 times 2197153 and 2197154, as `4 6` does).
 #include <cstdint>
 #include <iostream>
 #include <string_view>
@@ -24,7 +25,7 @@ bool is_prime(int64_t x) {
 // Whether [l, r] holds two multiples of p.
 bool holds(int64_t p, int64_t l, int64_t r) {
     const int64_t second = (r / p - 1) * p;
-    return off_by_one ? second > l : second >= l;
+    return off_by_one && l > 0 ? second > l : second >= l;
 }
 
 int64_t answer(int64_t l, int64_t r) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""End-to-end tests of tools/stress against the built programs in $BICHROME_BIN and the
+"""End-to-end tests of tools/stress against the built programs in $TOOLKIT_BIN and the
 planted solutions in $STRESS_PLANTED (tools/tests/*.cpp): each problem's planted fault is
 found, shrunk to a test of a few lines, saved with both answers, with exit status 1; right
 solutions run clean. Run one test:
-    BICHROME_BIN=BUILD/bin STRESS_PLANTED=BUILD/tools/tests python3 stress_test.py StressTest.test_NAME
+    TOOLKIT_BIN=BUILD/bin STRESS_PLANTED=BUILD/tools/tests python3 stress_test.py StressTest.test_NAME
 `stress_test.py --list` prints the test names (CTest registers one test per name).
 """
 import os
@@ -16,7 +16,11 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 STRESS = os.path.join(ROOT, "tools", "stress")
-BIN = os.path.abspath(os.environ.get("BICHROME_BIN", os.path.join(ROOT, "BUILD", "bin")))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from toolkit import programs  # noqa: E402
+from toolkit.stress_problems import PROBLEMS, make_test  # noqa: E402
+
+BIN = os.path.abspath(programs.bin_dir())
 PLANTED = os.path.abspath(os.environ.get("STRESS_PLANTED", os.path.join(ROOT, "BUILD", "tools", "tests")))
 VALIDATORS = {"closest-pair": "bichrome_validate", "monster-fight": "horde_validate",
               "prime-split": "primesplit_validate", "letter-pair": "letterpair_validate"}
@@ -25,8 +29,10 @@ REFERENCES = {"closest-pair": "bichrome_brute", "monster-fight": "horde_solver",
 
 
 def stress(*args, bin_dir=BIN):
-    return subprocess.run([sys.executable, STRESS, *args, "--bin", bin_dir], capture_output=True,
-                          text=True, timeout=600)
+    # Shrinking ends on its own; the time bound only keeps a slow (sanitizer) build from
+    # cutting it short, which would make the shrunk test depend on the machine's load.
+    return subprocess.run([sys.executable, STRESS, "--shrink-time", "240", *args, "--bin", bin_dir],
+                          capture_output=True, text=True, timeout=600)
 
 
 def planted(name, *args):
@@ -44,9 +50,9 @@ class StressTest(unittest.TestCase):
         self.addCleanup(self.tmp.cleanup)
         self.out = os.path.join(self.tmp.name, "found")
 
-    def fake_bin(self, scripts, without=()):
+    def fake_bin(self, scripts, without=(), name="bin"):
         """A bin folder with the real programs, less `without`, plus `scripts` (name -> text)."""
-        bin_dir = os.path.join(self.tmp.name, "bin")
+        bin_dir = os.path.join(self.tmp.name, name)
         os.mkdir(bin_dir)
         for name in os.listdir(BIN):
             if name not in scripts and name not in without:
@@ -93,7 +99,10 @@ class StressTest(unittest.TestCase):
         self.assertRegex(test, r"^1\n\d+\n2\n")  # one test of two heroes
 
     def test_prime_split_off_by_one(self):
-        self.check_planted("prime-split", planted("primesplit_trial", "--off-by-one"), 2)
+        # Seed 15's test holds `1610513149 1610513882`, a range that fails only because it
+        # starts on a multiple of its answer 733; shrinking must not stop there.
+        test = self.check_planted("prime-split", planted("primesplit_trial", "--off-by-one"), 2)
+        self.assertEqual(test, "1\n2 4\n")
 
     def test_letter_pair_ignoring_case(self):
         test = self.check_planted("letter-pair", planted("letterpair_plain", "--ignore-case"), 1)
@@ -123,25 +132,43 @@ class StressTest(unittest.TestCase):
         self.assertEqual(found[0], found[1])
 
     def test_failures_of_their_own_kinds(self):
+        # Seed 1's word, ZZzZQabbb, has 9 letters.
+        seed_1 = make_test(PROBLEMS["letter-pair"], 1, PROBLEMS["letter-pair"].size, None)[0].decode().strip()
+        self.assertGreaterEqual(len(seed_1), 4)
+        letterpair = os.path.join(BIN, "letterpair")
         cases = [
-            ("#!/bin/sh\nkill -SEGV $$\n", [], r"solution crashed \(killed by SIGSEGV\)"),
-            ("#!/bin/sh\necho 'planted: cannot go on' >&2\nexit 3\n", [],
-             r"solution failed \(exit status 3\) .*\nmessage: planted: cannot go on\n"),
+            # (solution, its validator or None, arguments, report, the shrunk word)
+            ("kill -SEGV $$", None, [], r"solution crashed \(killed by SIGSEGV\) on seed 1 ", 1),
+            ("echo 'planted: cannot go on' >&2\nexit 3", None, [],
+             r"solution failed \(exit status 3\) .*\nmessage: planted: cannot go on\n", 1),
             # Words of one letter: nothing to shrink, so a slow shrink cannot cut the test short.
-            ("#!/bin/sh\nsleep 30\n", ["--timeout", "1", "--size", "1"],
-             r"solution timed out \(no end within 1 s\)"),
+            ("sleep 30", None, ["--timeout", "1", "--size", "1"], r"solution timed out \(no end within 1 s\)", 1),
+            # The lowest failing seed is reported although its run ends last.
+            (f"[ \"$(cat)\" = {seed_1} ] && sleep 1\necho wrong", None, ["--jobs", "3"],
+             r"wrong answer on seed 1 ", 1),
+            # A crash only from 4 letters on, and a wrong answer on two letters: candidates that
+            # pass or fail otherwise are not kept.
+            ("word=$(cat)\n[ ${#word} -ge 4 ] && kill -SEGV $$\n[ ${#word} -eq 2 ] && echo wrong && exit\n"
+             f"echo \"$word\" | {letterpair}", None, [], r"solution crashed \(killed by SIGSEGV\) on seed 1 ", 4),
+            # Candidates that the validator rejects are not kept.
+            ("echo wrong", "word=$(cat)\n[ ${#word} -ge 3 ] || { echo 'FAIL planted: under 3 letters' >&2; exit 3; }",
+             [], r"wrong answer on seed 1 ", 3),
         ]
-        for k, (script, args, report) in enumerate(cases):
-            with self.subTest(report=report):
+        for k, (script, validator, args, report, letters) in enumerate(cases):
+            with self.subTest(solution=script):
                 path = os.path.join(self.tmp.name, f"solution{k}")
                 with open(path, "w") as f:
-                    f.write(script)
+                    f.write(f"#!/bin/sh\n{script}\n")
                 os.chmod(path, 0o755)
-                r = stress("letter-pair", "--solution", path, "--count", "5", "--out", self.out, *args)
+                bin_dir = BIN
+                if validator:
+                    bin_dir = self.fake_bin({"letterpair_validate": f"#!/bin/sh\n{validator}\n"}, name=f"bin{k}")
+                r = stress("letter-pair", "--solution", path, "--count", "5", "--out", self.out, *args,
+                           bin_dir=bin_dir)
                 self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
                 self.assertRegex(r.stdout, re.compile(f"letter-pair: {report}", re.S))
-                # Shrunk while it still fails the same way: a word of one letter.
-                self.assertRegex(r.stdout, r"to 1 letter \(2 bytes\)")
+                # Shrunk while it still fails the same way.
+                self.assertRegex(r.stdout, rf"to {letters} letters? \({letters + 1} bytes\)")
         r = stress("letter-pair", "--solution", "letterpair", "--reference", "false", "--count", "3",
                    "--out", self.out)
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
@@ -180,7 +207,7 @@ class StressTest(unittest.TestCase):
         for args, message in cases:
             with self.subTest(args=args):
                 r = subprocess.run([sys.executable, STRESS, *args], capture_output=True, text=True,
-                                   env={**os.environ, "BICHROME_BIN": BIN})
+                                   env={**os.environ, "TOOLKIT_BIN": BIN})
                 self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
                 self.assertIn(message, r.stderr)
 

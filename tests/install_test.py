@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""What `cmake --install` puts in a prefix: the programs (and no unit-test program) in
+bin/, the tools as contest-stress and contest-compare beside them with their package in
+lib/contest-toolkit, the README and docs/ in share/doc/contest-toolkit; and the installed
+tools, run with no TOOLKIT_BIN and from elsewhere, finding the installed programs.
+
+Usage: install_test.py CMAKE BUILD_DIR   (exit status 0 when all holds, 1 otherwise)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CMAKE, BUILD = sys.argv[1:3] if len(sys.argv) == 3 else ("cmake", "BUILD")
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAMS = ["bichrome_brute", "bichrome_gen", "bichrome_grid", "bichrome_random1", "bichrome_random2",
+            "bichrome_taxi", "bichrome_validate", "horde_maker", "horde_solver", "horde_validate",
+            "letterpair", "letterpair_validate", "primesplit", "primesplit_validate"]
+
+
+class Install(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.prefix = os.path.join(cls.tmp.name, "prefix")
+        subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True, capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def installed(self, *parts):
+        return os.path.join(self.prefix, *parts)
+
+    def tool(self, name, *args):
+        env = {k: v for k, v in os.environ.items() if k not in ("TOOLKIT_BIN", "BICHROME_BIN")}
+        return subprocess.run([self.installed("bin", name), *args], capture_output=True, text=True,
+                              cwd=self.tmp.name, env=env, timeout=300)
+
+    def test_layout(self):
+        self.assertEqual(sorted(os.listdir(self.installed("bin"))),
+                         sorted(PROGRAMS + ["contest-compare", "contest-stress"]))
+        for name in ("__init__.py", "programs.py", "stress.py", "compare.py"):
+            self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "toolkit", name)), name)
+        self.assertTrue(os.path.isfile(self.installed("share", "doc", "contest-toolkit", "README.md")))
+        self.assertEqual(sorted(os.listdir(self.installed("share", "doc", "contest-toolkit", "docs"))),
+                         sorted(os.listdir(os.path.join(ROOT, "docs"))))
+
+    def test_tools_find_the_installed_programs(self):
+        r = self.tool("contest-stress", "letter-pair", "--solution", "letterpair", "--count", "20")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        letterpair = self.installed("bin", "letterpair")
+        self.assertIn(f"contest-stress: letter-pair: {letterpair} agrees with {letterpair} on all 20 tests",
+                      r.stdout)
+        sample = os.path.join(ROOT, "closest_pair", "examples", "sample.in")
+        r = self.tool("contest-compare", sample)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("bichrome_grid and bichrome_brute agree on all 1 instances", r.stdout)
+
+    def test_tools_name_themselves_in_messages(self):
+        r = self.tool("contest-stress", "letter-pair", "--solution", "no_such_program")
+        self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+        self.assertEqual(r.stderr, f"contest-stress: --solution no_such_program: no such program (looked in "
+                                   f"{self.installed('bin')} and on PATH)\n")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
