@@ -14,9 +14,11 @@ import unittest
 
 CMAKE, BUILD = sys.argv[1:3] if len(sys.argv) == 3 else ("cmake", "BUILD")
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PROGRAMS = ["bichrome_brute", "bichrome_gen", "bichrome_grid", "bichrome_random1", "bichrome_random2",
-            "bichrome_taxi", "bichrome_validate", "horde_maker", "horde_solver", "horde_validate",
-            "letterpair", "letterpair_validate", "primesplit", "primesplit_validate"]
+PROGRAMS = ["bichrome_brute", "bichrome_check", "bichrome_gen", "bichrome_grid", "bichrome_random1",
+            "bichrome_random2", "bichrome_shapes", "bichrome_taxi", "bichrome_validate",
+            "horde_brute", "horde_check", "horde_maker", "horde_solver", "horde_validate",
+            "letterpair", "letterpair_brute", "letterpair_check", "letterpair_gen", "letterpair_validate",
+            "primesplit", "primesplit_brute", "primesplit_check", "primesplit_gen", "primesplit_validate"]
 
 
 class Install(unittest.TestCase):
@@ -51,7 +53,8 @@ class Install(unittest.TestCase):
         r = self.tool("contest-stress", "letter-pair", "--solution", "letterpair", "--count", "20")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         letterpair = self.installed("bin", "letterpair")
-        self.assertIn(f"contest-stress: letter-pair: {letterpair} agrees with {letterpair} on all 20 tests",
+        brute = self.installed("bin", "letterpair_brute")
+        self.assertIn(f"contest-stress: letter-pair: {letterpair} agrees with {brute} on all 20 tests",
                       r.stdout)
         sample = os.path.join(ROOT, "closest_pair", "examples", "sample.in")
         r = self.tool("contest-compare", sample)

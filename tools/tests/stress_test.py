@@ -24,8 +24,8 @@ BIN = os.path.abspath(programs.bin_dir())
 PLANTED = os.path.abspath(os.environ.get("STRESS_PLANTED", os.path.join(ROOT, "BUILD", "tools", "tests")))
 VALIDATORS = {"closest-pair": "bichrome_validate", "monster-fight": "horde_validate",
               "prime-split": "primesplit_validate", "letter-pair": "letterpair_validate"}
-REFERENCES = {"closest-pair": "bichrome_brute", "monster-fight": "horde_solver",
-              "prime-split": "primesplit", "letter-pair": "letterpair"}
+REFERENCES = {"closest-pair": "bichrome_brute", "monster-fight": "horde_brute",
+              "prime-split": "primesplit_brute", "letter-pair": "letterpair_brute"}
 
 
 def stress(*args, bin_dir=BIN):
