@@ -26,7 +26,10 @@ template <class T>
 void expect_sorted_like_plain(std::vector<Site<typename T::Coord>> places, const char* name) {
     using Coord = typename T::Coord;
     Coord origin[2] = {~Coord{0}, ~Coord{0}};
-    for (const auto& p : places) origin[0] = std::min(origin[0], p.x), origin[1] = std::min(origin[1], p.y);
+    for (const auto& p : places) {  // copies: a wide place's members need not be aligned
+        origin[0] = std::min(origin[0], Coord{p.x});
+        origin[1] = std::min(origin[1], Coord{p.y});
+    }
     std::vector<std::pair<uint128, Site<Coord>>> want;
     for (const auto& p : places) want.push_back({plain_key<Coord>(p.x - origin[0], p.y - origin[1]), p});
     std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -35,8 +38,8 @@ void expect_sorted_like_plain(std::vector<Site<typename T::Coord>> places, const
         const Site<Coord>* sorted = z_sort<T>(got.data(), got.size(), origin, spare ? room.data() : nullptr);
         for (size_t i = 0; i < want.size(); ++i) {
             // Places at one point may come in any order; the sort gives them their key.
-            ASSERT_EQ(sorted[i].x, want[i].second.x - origin[0]) << name << (spare ? ", spare" : "") << ", place " << i;
-            ASSERT_EQ(sorted[i].y, want[i].second.y - origin[1]) << name << (spare ? ", spare" : "") << ", place " << i;
+            ASSERT_EQ(Coord{sorted[i].x}, want[i].second.x - origin[0]) << name << (spare ? ", spare" : "") << ", place " << i;
+            ASSERT_EQ(Coord{sorted[i].y}, want[i].second.y - origin[1]) << name << (spare ? ", spare" : "") << ", place " << i;
         }
     }
 }
