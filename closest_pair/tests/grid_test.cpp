@@ -273,9 +273,8 @@ TEST(GridSolver, ExtremeCoordinatesGiveAnExactlyClosestPair) {
               (PointPair{extremes[5], {3'999'999'999, -3'999'999'999, 1}}));
 }
 
-// The attack families of the benchmark, small: every round improving, keys aimed at one
-// table cluster, a line with an outlier, lines at an angle, rings of equally distant
-// lattice points around coinciding points, a spiral, parabolas.
+// Every attack family of the benchmark (oracles/families.h), small, in both set orders:
+// the tied minimum with a costly radius, caterpillars, thin lines and lattices among them.
 TEST(GridSolver, AttackFamiliesMatchPlainGrid) {
     for (const families::Family& family : families::all) {
         for (size_t n : {1, 2, 7, 60, 900}) {
