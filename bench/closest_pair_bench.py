@@ -2,13 +2,13 @@
 """Closest pair: bichrome_grid beside the parse-only baseline and, when it is built
 (needs libnanoflann-dev), the KD-tree baseline (tree on the first set, second-set queries
 in Z-order bounded by the best so far), side by side on generated instances (kept in
-BUILD/bench-data): uniform and crowded shapes, the generator's gadgets, and the attack
-families of closest_pair/tests/families.h (written by family_gen). Prints a markdown
-table: median wall seconds over 7 rounds in which the programs run in turn, the grid's
-ratios to both baselines on the same file, and both solvers' peak resident MiB; then,
-on every instance where the plain grid ends in reasonable time, whether the grid returns
-exactly its pair (grid_check). bench/closest_pair_bench.py NAME... times only the named
-instances."""
+BUILD/bench-data), at 100k + 100k and 1M + 1M points: uniform and crowded shapes, the
+generator's gadgets, and the attack families of oracles/families.h (written by
+family_gen). Prints a markdown table: median wall seconds over 7 rounds in which the
+programs run in turn, the grid's ratios to both baselines on the same file, and both
+solvers' peak resident MiB; then, on every instance where the plain grid ends in
+reasonable time, whether the grid returns exactly its pair (grid_check).
+bench/closest_pair_bench.py NAME... times only the named instances."""
 import os
 import random
 import subprocess
@@ -26,7 +26,7 @@ def uniform(rng, n, span=SPAN):
 
 def two_lines(rng, n):
     # x interleaved along both lines: first set on even, second on odd multiples of 1000.
-    xs = range(-SPAN, -SPAN + 2000 * n, 2000)
+    xs = range(-1000 * n, 1000 * n, 2000)
     return [(x, 0) for x in xs], [(x + 1000, 10**6) for x in xs]
 
 
@@ -44,25 +44,40 @@ def crowded_far(rng, n):
     return uniform(rng, n), box(rng, n, 5 * SPAN, 5 * SPAN)
 
 
+SIZES = [("100k", 100_000), ("1M", 1_000_000)]
+FAMILIES = ["every_round_improves", "flood", "line_and_outlier", "lines_at_an_angle", "rings", "spiral", "parabolas",
+            "tied_minimum", "caterpillar", "caterpillar_late_tie", "lines_10_apart", "power_of_two_lattice",
+            "lattice_centres", "late_wide"]
+
+
+
+def python_shapes(n):
+    """The shapes written by this script, n points per set: (label, name, make)."""
+    return [
+        ("uniform", "uniform", lambda r: (uniform(r, n), uniform(r, n))),
+        ("two lines", "two_lines", lambda r: two_lines(r, n)),
+        ("crowded-near", "crowded_near", lambda r: crowded_near(r, n)),
+        ("crowded-far", "crowded_far", lambda r: crowded_far(r, n)),
+    ]
+
+
 INSTANCES = [
-    ("uniform 100k + 100k", "uniform_100k", lambda r: (uniform(r, 100_000), uniform(r, 100_000))),
-    ("uniform 1M + 1M", "uniform_1m", lambda r: (uniform(r, 1_000_000), uniform(r, 1_000_000))),
-    ("two lines 100k + 100k", "two_lines_100k", lambda r: two_lines(r, 100_000)),
-    ("crowded-near 100k + 100k", "crowded_near_100k", lambda r: crowded_near(r, 100_000)),
-    ("crowded-far 100k + 100k", "crowded_far_100k", lambda r: crowded_far(r, 100_000)),
+    (f"{label} {tag} + {tag}", f"{name}_{tag.lower()}", make)
+    for tag, n in SIZES for label, name, make in python_shapes(n)
+] + [
     ("[0, 1000]² 200k + 200k", "small_square_200k", lambda r: (box(r, 200_000, 0, 0), box(r, 200_000, 0, 0))),
+    ("[0, 1000]² 1M + 1M", "small_square_1m", lambda r: (box(r, 1_000_000, 0, 0), box(r, 1_000_000, 0, 0))),
     # The two gadget kinds of bichrome_gen (seed 5489), written by the program itself.
     ("bichrome_gen antimanhattan", "gen_antimanhattan_5489", "antimanhattan"),
     ("bichrome_gen antimanhattan2", "gen_antimanhattan2_5489", "antimanhattan2"),
 ] + [
-    (f"{name.replace('_', ' ')} 100k + 100k", f"family_{name}_100k", ("family", name, 100_000))
-    for name in ["every_round_improves", "flood", "line_and_outlier", "lines_at_an_angle", "rings", "spiral",
-                 "parabolas"]
+    (f"{name.replace('_', ' ')} {tag} + {tag}", f"family_{name}_{tag.lower()}", ("family", name, n))
+    for name in FAMILIES for tag, n in SIZES
 ]
 
-# The plain grid re-files every point in every round of this family: hours at this size
+# The plain grid re-files every point in every round of this family: hours at these sizes
 # (the unit tests compare the pair on it at small sizes).
-UNCHECKED = {"family_every_round_improves_100k"}
+UNCHECKED = {"family_every_round_improves_100k", "family_every_round_improves_1m"}
 
 
 def write_instance(name):

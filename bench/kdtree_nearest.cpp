@@ -1,12 +1,8 @@
-// KD-tree baseline: reads an instance with the toolkit's reader, builds nanoflann's
-// KD-tree on the first set and queries it with every point of the second set, visited in
-// Z-order so that neighbouring queries follow each other, each query bounded by the best
-// squared distance found so far (a query that finds nothing closer ends early), stopping
-// at distance 0; prints the least squared distance, recomputed in 64-bit integers for
-// the neighbours found. The tree works in doubles (its integer instantiation runs far
-// slower in this nanoflann version); below 2^53 comparisons are exact, above it a pair
-// rounding equal to the bound may be missed, which a timing baseline can afford. What the
-// grid solver does beyond its reader is measured against this.
+// KD-tree baseline: reads an instance with the toolkit's reader, builds nanoflann's tree on
+// the first set and queries it with the second set in Z-order, each query bounded by the
+// best squared distance so far; prints the least squared distance (recomputed in 64-bit
+// integers). Works in doubles, exact below 2^53 (docs/performance.md). What the grid solver
+// does beyond its reader is measured against this.
 #include <nanoflann.hpp>
 
 #include <algorithm>
@@ -32,10 +28,13 @@ struct Points {
 using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Points, double>, Points, 2,
                                                  uint32_t>;
 
-// Whether p comes before q in Z-order, coordinates clamped into the tool's range.
+// Whether p comes before q in Z-order (the coordinate holding the highest differing bit
+// decides), coordinates clamped into the tool's range.
 bool z_less(const Point& p, const Point& q) {
     const auto c = [](int64_t v) { return Narrow::coord(std::clamp(v, -Narrow::limit, Narrow::limit)); };
-    return z_before(c(p.x), c(p.y), c(q.x), c(q.y));
+    const uint32_t dx = c(p.x) ^ c(q.x), dy = c(p.y) ^ c(q.y);
+    const bool y_decides = dx < dy && dx < (dx ^ dy);  // y's top differing bit is higher
+    return y_decides ? c(p.y) < c(q.y) : c(p.x) < c(q.x);
 }
 
 }  // namespace

@@ -38,19 +38,11 @@ inline const int64_t max_value = 1'000'000'000'000'000'000;
 // Writes "{x, y; index}".
 std::ostream& operator<<(std::ostream& out, const Point& p);
 
-// Reads "n m", then n points and m points as "x y": from a text, from a file through a
-// fixed buffer of `buffer_bytes`, or from standard input.
+// Reads "n m", then n points and m points as "x y" (point_reader.h): from a text, from a
+// file through a fixed buffer of `buffer_bytes`, or from standard input.
 Instance read_instance(std::string_view text);
 Instance read_instance(std::FILE* in, std::size_t buffer_bytes = 1 << 16);
 Instance input_from_console();
-// Or hands the points to a sink as they are read: `counts` with the two counts first, then
-// `point` for each point (set 0 or 1, its index), so a solver can keep them its own way.
-struct PointSink {
-    void* state;
-    void (*counts)(void* state, int64_t n, int64_t m);
-    void (*point)(void* state, int set, int64_t index, int64_t x, int64_t y);
-};
-void read_instance(std::FILE* in, const PointSink& sink, std::size_t buffer_bytes = 1 << 16);
 
 // Squared Euclidean and Manhattan distances, in 64-bit arithmetic that wraps rather
 // than overflows when the coordinates are far beyond the tool's range.
@@ -80,16 +72,19 @@ struct Answer {
     std::optional<int64_t> distance;
     std::string error;
 };
+// The answer of the solver that `mode` names to the instance on `in`, read the way that
+// solver takes it: the grid solver's straight into its own arrays (about 12 bytes a point),
+// the others' into point sets. A mode that names no solver reads the instance, answers 0.
+Answer answer_input(std::string_view mode, std::FILE* in);
+// The same for an instance already read.
 Answer answer_instance(std::string_view mode, const Instance& instance);
-// The same for mode "fast" on an instance read from a file straight into the grid solver's
-// own arrays (about 16 bytes a point instead of the instance's 24 and more).
-Answer answer_fast(std::FILE* in);
-// What that solver found: the two set sizes and the pair, as solve_fast would return it.
+// What the grid solver finds on an instance that it reads from a file itself: the two set
+// sizes and the pair, as solve_fast would return it.
 struct FastRun {
     std::size_t sizes[2];
     std::optional<PointPair> pair;
 };
-FastRun solve_fast(std::FILE* in);
+FastRun read_and_solve_fast(std::FILE* in);
 // The usage text's parts for the program built with `mode`.
 ProgramHelp program_help(std::string_view program, std::string_view mode);
 

@@ -1,14 +1,8 @@
-// Instance generators for stress tests, over a caller-owned MT19937-64 (its state fixes
-// the instance), and the writer of the text that input_from_console reads.
-// - generate_input: 100,000 + 100,000 uniform points in [-10^8, 10^8]^2; generate_uniform
-//   makes other sizes and ranges by the same draws.
-// - the gadget generators: on a 250 x 250 grid of cells 800,000 apart, one centre per used
-//   cell with two (or three) satellites at Manhattan distance 2s, only the diagonal ones at
-//   the least Euclidean distance; pass 0 puts centres in the first set, pass 1 in the
-//   second. The closest pair is 2·s² for the smallest s drawn, which a Manhattan search
-//   can miss. O(n) time and memory.
-// Verified against golden digests of the written instances and by unit tests of counts,
-// ranges, gadget geometry and the closest pair.
+// Instance generators for stress tests over a caller-owned MT19937-64 (its state fixes the
+// instance): uniform points (generate_input: 100,000 + 100,000 in [-10^8, 10^8]^2) and the
+// two gadget kinds that defeat a Manhattan search (docs/closest-pair.md), plus the writer
+// of the text that input_from_console reads. O(n) time and memory. Verified against golden
+// digests of the written instances and by unit tests of counts, ranges and gadget geometry.
 #include <iostream>
 
 #include "bichrome.h"

@@ -1,20 +1,14 @@
-// The pair of the randomized incremental grid, found without running the grid. The grid
-// files the points of the two sets in shuffled order (MT19937, seed 0), one of each per
-// round, and each newcomer takes the nearest point of the other set's grid within the
-// best distance so far, the first in cell order (column, row, arrival) among equally
-// near ones. With coordinates within 10^9 every cell key is one cell and a point nearer
-// than the radius lies at most one cell away on each axis, so the grid's last improvement
-// is the first step in which a pair at the least distance D can meet: its newcomer, and
-// among the newcomer's partners at D the first in cell order, the cells taken at the
-// radius of that round's start (the least distance among the points that came before).
-// One tree over both sets' distinct places gives D with that step, the partners, and the
-// radius when partners tie. Cost: a linear sort and build, then per point a leaf scan and,
-// near a leaf's border, a bounded tree search; no work per round, no hashing. Beyond 10^9
-// the grid's pair is unspecified; a 64-bit instantiation then gives an exactly closest
-// pair. Verified against a plain implementation of the grid (identical pair, indices
-// included) and the exhaustive solver on seeded instances full of ties and attack shapes.
+// The pair of the randomized incremental grid (MT19937 seed 0, one point of each set per
+// round, cell order among equally near points), found without running the grid: one
+// static tree over both sets' places gives the least distance, the first step that meets
+// it and, when that step's newcomer has several partners, the radius of its round.
+// Cost: O(N) reading, sort and build, one pass of leaf scans and bounded searches (a
+// second over earlier arrivals on a tie). Verified against the plain grid and the
+// exhaustive solver. Why it is the grid's pair: docs/closest-pair.md.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <random>
@@ -22,6 +16,8 @@
 #include <vector>
 
 #include "bichrome.h"
+#include "large_block.h"
+#include "point_reader.h"
 #include "random_draws.h"
 #include "site_tree.h"
 
@@ -39,130 +35,232 @@ int64_t cell_index(int64_t coordinate, long double side) {
     return q >= 0x1p63L ? INT64_MAX : static_cast<int64_t>(q);
 }
 
-// A set's positions in shuffled order: arrival rank r is the point order[r].
-std::vector<uint32_t> arrival_order(size_t size, std::mt19937& engine) {
-    if (size >= (size_t{1} << 31)) {
-        throw std::bad_alloc();  // ranks are 31-bit; far beyond any memory anyway
+// The arrival ranks of both sets' points (the shuffles of MT19937 seed 0, the first set's
+// drawn first), drawn only when a tie or a repeated point needs them.
+class Ranks {
+public:
+    Ranks(uint32_t n, uint32_t m) : sizes_{n, m} {}
+
+    bool known() const { return block_ != nullptr; }
+    uint32_t of(uint32_t set, uint32_t index) const { return ranks_[set][index]; }
+
+    void draw() {
+        if (known()) return;
+        // One block: the ranks of each set, and room to shuffle the larger set's positions.
+        const size_t larger = std::max(sizes_[0], sizes_[1]);
+        block_ = allocate((size_t{sizes_[0]} + sizes_[1] + larger) * sizeof(uint32_t));
+        ranks_[0] = static_cast<uint32_t*>(block_.get());
+        ranks_[1] = ranks_[0] + sizes_[0];
+        uint32_t* const order = ranks_[1] + sizes_[1];
+        std::mt19937 engine(0);
+        for (int set = 0; set < 2; ++set) {
+            std::iota(order, order + sizes_[set], 0u);
+            shuffle(engine, order, sizes_[set]);
+            for (uint32_t rank = 0; rank < sizes_[set]; ++rank) ranks_[set][order[rank]] = rank;
+        }
     }
-    std::vector<uint32_t> order(size);
-    std::iota(order.begin(), order.end(), 0u);
-    shuffle(engine, order);
-    return order;
+
+private:
+    uint32_t sizes_[2];
+    Block block_;
+    uint32_t* ranks_[2] = {nullptr, nullptr};
+};
+
+// The step of an incremental search that meets the pair (first-set place a, second-set
+// place b): 2j for the first-set point of round j, 2k + 1 for the second-set point of
+// round k, the later of the two arriving.
+template <class Place>
+uint64_t step_of(const Ranks& ranks, const Place& a, const Place& b) {
+    const uint64_t j = ranks.of(0, a.index()), k = ranks.of(1, b.index());
+    return j > k ? 2 * j : 2 * k + 1;
 }
 
-template <class T>
-using Place = Site<typename T::Coord>;
-
-template <class T>
-Place<T> place_of(const Point& p, uint32_t rank, uint32_t set) {
-    return {T::coord(p.x), T::coord(p.y), Place<T>::tag_of(rank, set)};
+// Coinciding points of one set become one place, the first of them to arrive (sorted
+// places, equal coordinates together); returns the number of places kept.
+template <class Place>
+uint32_t keep_first_arrivals(Place* places, uint32_t count, Ranks& ranks) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < count;) {
+        uint32_t j = i + 1;
+        while (j < count && places[j].x == places[i].x && places[j].y == places[i].y) ++j;
+        if (j - i > 2 || (j - i == 2 && places[i].set() == places[i + 1].set())) {
+            ranks.draw();
+            Place first[2];
+            bool seen[2] = {false, false};
+            for (uint32_t k = i; k < j; ++k) {
+                const Place& p = places[k];
+                if (!seen[p.set()] || ranks.of(p.set(), p.index()) < ranks.of(p.set(), first[p.set()].index())) {
+                    first[p.set()] = p;
+                    seen[p.set()] = true;
+                }
+            }
+            for (uint32_t set = 0; set < 2; ++set) {
+                if (seen[set]) places[kept++] = first[set];
+            }
+        } else {
+            while (i < j) places[kept++] = places[i++];
+        }
+        i = j;
+    }
+    return kept;
 }
 
-// The grid's pair as places (first set, second set) carrying their ranks, or none.
+// The grid's pair as places (first set, second set), or none: the newcomer of the first
+// step that meets a pair at the least distance D, and among its partners at D (the other
+// set's points already filed) the first in cell order, the cells taken at the radius of
+// that round's start.
+// The places come sorted in Z-order and moved by minus `origin`.
 template <class T>
-std::optional<std::pair<Place<T>, Place<T>>> grid_pair(std::vector<Place<T>> places) {
-    const SiteTree<T> tree(std::move(places));
+std::optional<std::pair<Site<typename T::Coord>, Site<typename T::Coord>>> grid_pair(
+    Site<typename T::Coord>* places, uint32_t count, const typename T::Coord (&origin)[2], Ranks& ranks) {
+    using Place = Site<typename T::Coord>;
+    const auto restored = [&](Place p) {
+        p.x += origin[0];
+        p.y += origin[1];
+        return p;
+    };
+    SiteTree<T> tree(places, keep_first_arrivals(places, count, ranks));
     const typename T::Dist start = static_cast<uint64_t>(max_value);
-    const auto [least, step] = tree.closest(UINT32_MAX, start);
-    if (least >= start) {
+    // The first tie makes the ranks known; from then on the earlier step wins.
+    uint32_t stepped[2] = {0, 0};  // the tags of the pair whose step is known
+    uint64_t best_step = UINT64_MAX;
+    const auto best = tree.closest(start - 1, [&](auto& best, const Place& a, const Place& b) {
+        ranks.draw();
+        if (best_step == UINT64_MAX || best.first.tag != stepped[0] || best.second.tag != stepped[1]) {
+            best_step = step_of(ranks, best.first, best.second);
+        }
+        const uint64_t step = step_of(ranks, a, b);
+        if (step < best_step) {
+            best.first = a;
+            best.second = b;
+            best_step = step;
+        }
+        stepped[0] = best.first.tag;
+        stepped[1] = best.second.tag;
+    });
+    if (!best.found) {
         return std::nullopt;
     }
-    // The newcomer of that step searches the other grid: in its own round a first-set
-    // newcomer sees the second set's earlier arrivals, a second-set one also the first
-    // set's point of the same round.
+    if (!ranks.known()) {
+        return std::pair(restored(best.first), restored(best.second));  // the only pair at D, between single points
+    }
+    const uint64_t step = step_of(ranks, best.first, best.second);
     const uint32_t round = static_cast<uint32_t>(step / 2);
     const bool first_moves = step % 2 == 0;
-    const Place<T> newcomer = tree.find(first_moves ? 0 : 1, round);
-    const std::vector<Place<T>> partners =
-        tree.partners(newcomer, least, first_moves ? 1 : 0, first_moves ? round : round + 1);
-    Place<T> chosen = partners.front();
+    // A first-set newcomer sees the second set's earlier arrivals, a second-set one also
+    // the first set's point of the same round.
+    const Place newcomer = first_moves ? best.first : best.second;
+    const uint32_t other = first_moves ? 1 : 0, limit = first_moves ? round : round + 1;
+    std::vector<Place> partners;
+    for (uint32_t i = 0; i < tree.size(); ++i) {
+        const Place& p = tree[i];
+        if (p.set() == other && distance2<T>(p, newcomer) == best.distance && ranks.of(other, p.index()) < limit) {
+            partners.push_back(p);
+        }
+    }
+    Place chosen = partners.front();
     if (partners.size() > 1) {
-        const int64_t radius2 = static_cast<int64_t>(tree.closest(round, start).distance);
-        const auto order = [&](const Place<T>& p) {
-            return std::tuple(get_cell({T::value(p.x), T::value(p.y), 0}, radius2), p.rank());
+        tree.keep_if([&](const Place& p) { return ranks.of(p.set(), p.index()) < round; });
+        const auto before = tree.closest(start - 1, [](auto&, const Place&, const Place&) {});
+        const int64_t radius2 = before.found ? static_cast<int64_t>(before.distance) : max_value;
+        const auto order = [&](const Place& p) {
+            const Place at = restored(p);
+            return std::tuple(get_cell({T::value(at.x), T::value(at.y), 0}, radius2), ranks.of(other, p.index()));
         };
-        for (const Place<T>& p : partners) {
+        for (const Place& p : partners) {
             if (order(p) < order(chosen)) chosen = p;
         }
     }
-    return first_moves ? std::pair(newcomer, chosen) : std::pair(chosen, newcomer);
+    return first_moves ? std::pair(restored(newcomer), restored(chosen)) : std::pair(restored(chosen), restored(newcomer));
 }
 
-template <class T>
-std::optional<PointPair> solve(const PointSet& first, const PointSet& second, std::mt19937& engine) {
-    const std::vector<uint32_t> order_a = arrival_order(first.size(), engine);
-    const std::vector<uint32_t> order_b = arrival_order(second.size(), engine);
-    std::vector<Place<T>> places;
-    places.reserve(first.size() + second.size());
-    for (uint32_t r = 0; r < order_a.size(); ++r) places.push_back(place_of<T>(first[order_a[r]], r, 0));
-    for (uint32_t r = 0; r < order_b.size(); ++r) places.push_back(place_of<T>(second[order_b[r]], r, 1));
-    const auto pair = grid_pair<T>(std::move(places));
-    if (!pair) {
-        return std::nullopt;
-    }
-    return PointPair{first[order_a[pair->first.rank()]], second[order_b[pair->second.rank()]]};
-}
+// The points of both sets as places, narrow until a coordinate beyond 10^9 comes. Room for
+// all of them as wide places, or twice as narrow ones, is taken at once (pages never
+// touched cost no memory): the narrow places widen in place, from the last down, with no
+// second copy, and large narrow ones are sorted into the second half.
+class GridInput {
+public:
+    static constexpr size_t room = std::max(sizeof(Site<Wide::Coord>), 2 * sizeof(Site<Narrow::Coord>));
 
-// Reading for the grid: every point becomes a narrow place tagged with its rank as soon as
-// it is read; the first coordinate beyond 10^9 turns what was read into point sets.
-struct Intake {
-    std::vector<uint32_t> ranks[2];  // rank of each position, per set, while reading
-    std::vector<Place<Narrow>> places;
-    Instance wide;
-    bool narrow = true;
+    GridInput(int64_t n, int64_t m)
+        : sizes_{static_cast<uint32_t>(checked(n)), static_cast<uint32_t>(checked(m))},
+          storage_(allocate((size_t{sizes_[0]} + sizes_[1]) * room)),
+          ranks_(sizes_[0], sizes_[1]) {}
 
-    void counts(int64_t n, int64_t m) {
-        const int64_t sizes[2] = {std::max<int64_t>(n, 0), std::max<int64_t>(m, 0)};
-        if (sizes[0] >= (int64_t{1} << 31) || sizes[1] >= (int64_t{1} << 31)) {
-            throw std::bad_alloc();  // ranks are 31-bit; far beyond any memory anyway
-        }
-        // The largest array first, so that counts beyond memory fail before any shuffling.
-        places.reserve(static_cast<size_t>(sizes[0] + sizes[1]));
-        std::mt19937 engine(0);
-        for (int set = 0; set < 2; ++set) {
-            const std::vector<uint32_t> order = arrival_order(static_cast<size_t>(sizes[set]), engine);
-            ranks[set].resize(order.size());
-            for (uint32_t r = 0; r < order.size(); ++r) ranks[set][order[r]] = r;
-        }
-    }
-
-    void point(int set, int64_t index, int64_t x, int64_t y) {
-        if (narrow && Narrow::fits(x) && Narrow::fits(y)) {
-            places.push_back(
-                place_of<Narrow>({x, y, 0}, ranks[set][static_cast<size_t>(index)], static_cast<uint32_t>(set)));
+    void point(uint32_t set, uint32_t index, int64_t x, int64_t y) {
+        least_[0] = std::min(least_[0], x);
+        least_[1] = std::min(least_[1], y);
+        if (narrow_ && Narrow::fits(x) && Narrow::fits(y)) {
+            sites<Narrow>()[count_++] = {Narrow::coord(x), Narrow::coord(y), Site<uint32_t>::tag_of(index, set)};
             return;
         }
-        if (narrow) {
-            narrow = false;
-            for (const Place<Narrow>& p : places) {
-                PointSet& s = p.set() == 0 ? wide.first : wide.second;
-                s.push_back({Narrow::value(p.x), Narrow::value(p.y), static_cast<int64_t>(s.size())});
+        if (narrow_) {
+            for (uint32_t i = count_; i-- > 0;) {
+                const Site<uint32_t> p = sites<Narrow>()[i];
+                void* at = static_cast<unsigned char*>(storage_.get()) + i * sizeof(Site<uint64_t>);
+                new (at) Site<uint64_t>{Wide::coord(Narrow::value(p.x)), Wide::coord(Narrow::value(p.y)), p.tag};
             }
-            places = {};
+            narrow_ = false;
         }
-        (set == 0 ? wide.first : wide.second).push_back({x, y, index});
+        sites<Wide>()[count_++] = {Wide::coord(x), Wide::coord(y), Site<uint64_t>::tag_of(index, set)};
     }
 
-    // Frees the ranks, which the tree does not need.
-    void finish() {
-        sizes[0] = ranks[0].size();
-        sizes[1] = ranks[1].size();
-        ranks[0] = {};
-        ranks[1] = {};
+    uint32_t size(int set) const { return sizes_[set]; }
+
+    // The grid's pair, each point with its position in its set as `index`.
+    std::optional<PointPair> solve() {
+        return narrow_ ? solve<Narrow>() : solve<Wide>();
     }
 
-    // The points of a pair of places, found by drawing the arrival orders again.
-    PointPair points_of(const std::pair<Place<Narrow>, Place<Narrow>>& pair) const {
-        std::mt19937 engine(0);
-        const std::vector<uint32_t> order_a = arrival_order(sizes[0], engine);
-        const std::vector<uint32_t> order_b = arrival_order(sizes[1], engine);
-        const auto point = [](const Place<Narrow>& p, const std::vector<uint32_t>& order) {
-            return Point{Narrow::value(p.x), Narrow::value(p.y), order[p.rank()]};
+private:
+    static int64_t checked(int64_t count) {
+        if (count >= (int64_t{1} << 31)) {
+            throw std::bad_alloc();  // positions are 31-bit; far beyond any memory anyway
+        }
+        return std::max<int64_t>(count, 0);
+    }
+
+    template <class T>
+    Site<typename T::Coord>* sites() {
+        return std::launder(static_cast<Site<typename T::Coord>*>(storage_.get()));
+    }
+
+    // Sorts the places; large narrow ones go to the room reserved for widening them, and
+    // the memory they leave is given back.
+    template <class T>
+    std::optional<PointPair> solve() {
+        using Place = Site<typename T::Coord>;
+        const typename T::Coord origin[2] = {T::coord(least_[0]), T::coord(least_[1])};
+        const size_t bytes = size_t{count_} * sizeof(Place);
+        Place* spare = narrow_ && bytes * 2 >= large_block ? sites<T>() + count_ : nullptr;
+        Place* const places = z_sort<T>(sites<T>(), count_, origin, spare);
+        if (places == spare) release(storage_.get(), bytes);
+        const auto pair = grid_pair<T>(places, count_, origin, ranks_);
+        if (!pair) {
+            return std::nullopt;
+        }
+        const auto point = [](const Site<typename T::Coord>& p) {
+            return Point{T::value(p.x), T::value(p.y), static_cast<int64_t>(p.index())};
         };
-        return {point(pair.first, order_a), point(pair.second, order_b)};
+        return PointPair{point(pair->first), point(pair->second)};
     }
 
-    size_t sizes[2] = {0, 0};
+    uint32_t sizes_[2];
+    Block storage_;
+    uint32_t count_ = 0;
+    bool narrow_ = true;
+    int64_t least_[2] = {INT64_MAX, INT64_MAX};  // the least coordinates read
+    Ranks ranks_;
+};
+
+// Hands the points that the reader reads to the grid's input.
+struct GridSink {
+    std::optional<GridInput> input;
+
+    void counts(int64_t n, int64_t m) { input.emplace(n, m); }
+    void point(int set, int64_t index, int64_t x, int64_t y) {
+        input->point(static_cast<uint32_t>(set), static_cast<uint32_t>(index), x, y);
+    }
 };
 
 }  // namespace
@@ -180,34 +278,24 @@ std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& secon
     if (first.empty() || second.empty()) {
         return std::nullopt;
     }
-    std::mt19937 engine(0);
-    const auto narrow = [](const PointSet& set) {
-        return std::all_of(set.begin(), set.end(),
-                           [](const Point& p) { return Narrow::fits(p.x) && Narrow::fits(p.y); });
-    };
-    if (narrow(first) && narrow(second)) {
-        return solve<Narrow>(first, second, engine);
+    GridInput input(static_cast<int64_t>(first.size()), static_cast<int64_t>(second.size()));
+    for (uint32_t set = 0; set < 2; ++set) {
+        const PointSet& points = set == 0 ? first : second;
+        for (uint32_t i = 0; i < points.size(); ++i) input.point(set, i, points[i].x, points[i].y);
     }
-    return solve<Wide>(first, second, engine);
+    const std::optional<PointPair> pair = input.solve();
+    if (!pair) {
+        return std::nullopt;
+    }
+    return PointPair{first[static_cast<size_t>(pair->first.index)], second[static_cast<size_t>(pair->second.index)]};
 }
 
-FastRun solve_fast(std::FILE* in) {
-    Intake intake;
-    read_instance(in, {&intake, [](void* s, int64_t n, int64_t m) { static_cast<Intake*>(s)->counts(n, m); },
-                       [](void* s, int set, int64_t index, int64_t x, int64_t y) {
-                           static_cast<Intake*>(s)->point(set, index, x, y);
-                       }});
-    intake.finish();
-    const size_t* sizes = intake.sizes;
-    if (!intake.narrow) {
-        return {{sizes[0], sizes[1]}, solve_fast(intake.wide.first, intake.wide.second)};
-    }
+FastRun read_and_solve_fast(std::FILE* in) {
+    GridSink sink;
+    read_points(in, sink);
+    const size_t sizes[2] = {sink.input->size(0), sink.input->size(1)};
     if (sizes[0] == 0 || sizes[1] == 0) {
         return {{sizes[0], sizes[1]}, std::nullopt};
     }
-    const auto pair = grid_pair<Narrow>(std::move(intake.places));
-    if (!pair) {
-        return {{sizes[0], sizes[1]}, std::nullopt};
-    }
-    return {{sizes[0], sizes[1]}, intake.points_of(*pair)};
+    return {{sizes[0], sizes[1]}, sink.input->solve()};
 }

@@ -12,9 +12,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
     try {
-        // The grid solver reads the input into its own arrays; the others take the instance.
-        constexpr std::string_view mode = BICHROME_MODE;
-        const Answer answer = mode == "fast" ? answer_fast(stdin) : answer_instance(mode, input_from_console());
+        const Answer answer = answer_input(BICHROME_MODE, stdin);
         if (!answer.distance) return fail(help.name, answer.error);
         std::cout << *answer.distance << '\n' << std::flush;
     } catch (const std::bad_alloc&) {

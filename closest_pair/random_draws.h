@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,19 +18,21 @@ constexpr uint64_t engine_range() {
 }
 
 // Uniform integer in [lo, hi] (lo <= hi). Takes at least one engine output, also when
-// lo == hi. All arithmetic is unsigned 64-bit.
+// lo == hi. The arithmetic is unsigned, in 64 bits or, where every value fits, in the
+// engine's 32 bits (the same numbers, faster divisions).
 template <class Engine, std::integral Int>
 Int draw(Engine& engine, Int lo, Int hi) {
     constexpr uint64_t g = engine_range<Engine>();
     const uint64_t range = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo);
     uint64_t value = 0;
     if (range < g) {
-        const uint64_t k = range + 1;
-        const uint64_t scaling = g / k;
-        const uint64_t limit = k * scaling;
-        uint64_t w;
+        using Word = std::conditional_t<(g <= UINT32_MAX), uint32_t, uint64_t>;
+        const Word k = static_cast<Word>(range) + 1;
+        const Word scaling = static_cast<Word>(g) / k;
+        const Word limit = k * scaling;
+        Word w;
         do {
-            w = static_cast<uint64_t>(engine() - Engine::min());
+            w = static_cast<Word>(engine() - Engine::min());
         } while (w >= limit);
         value = w / scaling;
     } else if (range == g) {
@@ -50,12 +53,11 @@ Int draw(Engine& engine, Int lo, Int hi) {
     return static_cast<Int>(static_cast<uint64_t>(lo) + value);
 }
 
-// Reorders `a` in place. Where G / n >= n, positions are drawn two at a time from one
-// draw; otherwise one position per draw.
+// Reorders a[0 .. n - 1] in place. Where G / n >= n, positions are drawn two at a time
+// from one draw; otherwise one position per draw.
 template <class Engine, class T>
-void shuffle(Engine& engine, std::vector<T>& a) {
+void shuffle(Engine& engine, T* a, uint64_t n) {
     constexpr uint64_t g = engine_range<Engine>();
-    const uint64_t n = a.size();
     if (n < 2) {
         return;
     }
@@ -77,4 +79,9 @@ void shuffle(Engine& engine, std::vector<T>& a) {
             std::swap(a[i], a[j]);
         }
     }
+}
+
+template <class Engine, class T>
+void shuffle(Engine& engine, std::vector<T>& a) {
+    shuffle(engine, a.data(), a.size());
 }

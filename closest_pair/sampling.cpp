@@ -1,14 +1,8 @@
-// Randomized closest pair, two heuristics over seeded MT19937 draws (seed 12345, one fresh
-// engine per call, so equal inputs give equal pairs, indices included).
-// - solve_random: below 10^7 cross pairs it is the exhaustive search; otherwise it returns
-//   the closest of 10^7 pairs drawn with replacement (i before j), the first drawn among
-//   equals. O(min(|A|·|B|, 10^7)) time, O(1) extra memory.
-// - solve_random_2: 1,000 restarts from a random pair, each a descent that moves to the
-//   second point nearest the first and then to the first point nearest that, while the
-//   distance strictly falls. O(1,000 · steps · (|A| + |B|)) time.
-// Both need two non-empty sets. Verified by unit tests: solve_random against a plain replay
-// of all its draws, solve_random_2 on hand-worked descents and on the first draws of its
-// engine; tools/compare sets both beside the exact solvers.
+// Randomized closest pair over seeded MT19937 draws (seed 12345, a fresh engine per call):
+// solve_random, the closest of 10^7 sampled pairs (exhaustive below 10^7 pairs), and
+// solve_random_2, 1,000 descents from random pairs (docs/closest-pair.md). Cost:
+// O(min(|A|·|B|, 10^7)) and O(1,000 · steps · (|A| + |B|)). Verified against a plain replay
+// of the draws and hand-worked descents; tools/compare sets both beside the exact solvers.
 #include <random>
 
 #include "bichrome.h"

@@ -1,34 +1,16 @@
-// A static tree over the distinct places of two point sets, built once: the places sorted
-// in Z-order, split where the key's next bit changes (so every node is an aligned
-// quadtree cell, its children the two halves), leaves of at most `leaf_size` places, each
-// node with a bounding box of each set's places. A place of one set keeps the least tag
-// (the earliest arrival) of that set's points there. `closest` finds the least distance
-// between the sets among places that arrived before a limit, scanning every leaf and
-// searching beyond it only for places whose distance bound reaches past their leaf's
-// cell; `partners` lists the places of one set at a given distance from a point.
-// Cost: O(N) to build after the sort, plus per second-set place a leaf scan and, near a
-// leaf's border, a bounded search from the root. Memory: the places (12 bytes each when
-// narrow) sorted in place, and one 40-byte node per few places. Verified by the grid
-// solver's tests against the exhaustive solver and the plain grid.
+// A static tree over the distinct places of two point sets, for their closest cross pair.
+// Leaves are runs of the Z-sorted places (aligned quadtree cells of at most 32 places,
+// neighbours merged while they fit), first-set places ahead; a balanced tree over the
+// leaves holds each subtree's box of first-set places, all sized exactly. Cost: O(N) to
+// build; per second-set place a leaf scan and, only when its best distance reaches past
+// its own cell, a bounded search. Verified by the grid solver's tests.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
+#include "large_block.h"
 #include "morton.h"
-
-// One place: coordinates and a tag packing its arrival rank with the set it belongs to.
-template <class Coord>
-struct Site {
-    Coord x;
-    Coord y;
-    uint32_t tag;
-
-    uint32_t rank() const { return tag >> 1; }
-    uint32_t set() const { return tag & 1; }  // 0: the first set, 1: the second
-    static uint32_t tag_of(uint32_t rank, uint32_t set) { return rank << 1 | set; }
-};
 
 // An axis-parallel box, corners included, or the empty box.
 template <class T>
@@ -38,9 +20,14 @@ struct Box {
     Coord low[2];
     Coord high[2];
 
-    static Box at(Coord x, Coord y) { return {{x, y}, {x, y}}; }
     static Box none() { return {{~Coord{0}, ~Coord{0}}, {0, 0}}; }
     bool empty() const { return low[0] > high[0]; }
+    void include(Coord x, Coord y) {
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    }
     void include(const Box& b) {
         for (int axis = 0; axis < 2; ++axis) {
             low[axis] = std::min(low[axis], b.low[axis]);
@@ -52,22 +39,18 @@ struct Box {
         if (empty()) {
             return ~Dist{0};
         }
-        const Coord at[2] = {x, y};
-        Dist sum = 0;
-        for (int axis = 0; axis < 2; ++axis) {
-            const Dist gap = at[axis] < low[axis]    ? low[axis] - at[axis]
-                             : at[axis] > high[axis] ? at[axis] - high[axis]
-                                                     : 0;
-            sum = T::add(sum, gap * gap);
-        }
-        return sum;
-    }
-    // The squared distance from a point inside the box to the nearest point outside it.
-    Dist margin2(Coord x, Coord y) const {
-        const Dist gap = std::min({Dist{x} - low[0], Dist{high[0]} - x, Dist{y} - low[1], Dist{high[1]} - y}) + 1;
-        return gap * gap;
+        const Dist gap_x = x < low[0] ? low[0] - x : x > high[0] ? x - high[0] : 0;
+        const Dist gap_y = y < low[1] ? low[1] - y : y > high[1] ? y - high[1] : 0;
+        return T::add(gap_x * gap_x, gap_y * gap_y);
     }
 };
+
+template <class T>
+typename T::Dist distance2(const Site<typename T::Coord>& a, const Site<typename T::Coord>& b) {
+    const typename T::Dist dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+    const typename T::Dist dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+    return T::add(dx * dx, dy * dy);
+}
 
 template <class T>
 class SiteTree {
@@ -76,200 +59,224 @@ public:
     using Dist = typename T::Dist;
     using Place = Site<Coord>;
 
-    // The closest pair found among places that arrived before a limit: its squared
-    // distance (at most the starting bound) and the least `step` (see `closest`) among
-    // the pairs at that distance.
-    struct Closest {
+    // The closest pair found: its squared distance and its places (first set, second set).
+    struct Best {
         Dist distance;
-        uint64_t step;
+        Place first;
+        Place second;
+        bool found;
     };
 
-    // `places`: every point of both sets, tagged with its rank and set.
-    explicit SiteTree(std::vector<Place> places) : places_(std::move(places)) {
-        z_sort(places_.data(), places_.size());
-        keep_first_arrivals();
-        if (!places_.empty()) {
-            nodes_.reserve(places_.size() / 2 + 1);  // untouched room costs no memory
-            build(0, static_cast<uint32_t>(places_.size()), top_key_bit);
+    // `places`: sorted in Z-order, at most one place of each set at a point. The tree keeps
+    // a view of them and reorders each leaf's run.
+    SiteTree(Place* places, uint32_t count) : places_(places), count_(count) {
+        form_leaves([&](uint32_t) { ++leaf_count_; });
+        leaf_block_ = allocate((size_t{leaf_count_} + 1) * sizeof(Leaf));
+        leaves_ = static_cast<Leaf*>(leaf_block_.get());
+        uint32_t made = 0;
+        form_leaves([&](uint32_t start) { leaves_[made++] = {start, 0, {}, {}}; });
+        leaves_[leaf_count_] = {count, count, {}, {}};
+        for (uint32_t i = 0; i < leaf_count_; ++i) {
+            Leaf& leaf = leaves_[i];
+            const Place &first = places_[leaf.start], &last = places_[leaves_[i + 1].start - 1];
+            leaf.first[0] = first.x, leaf.first[1] = first.y, leaf.last[0] = last.x, leaf.last[1] = last.y;
+            leaf.mid = static_cast<uint32_t>(std::partition(places_ + leaf.start, places_ + leaves_[i + 1].start,
+                                                            [](const Place& p) { return p.set() == 0; }) -
+                                              places_);
         }
+        box_block_ = allocate(size_t{leaf_count_} * 2 * sizeof(Box<T>));
+        boxes_ = static_cast<Box<T>*>(box_block_.get());
+        if (leaf_count_ > 0) fill_boxes({0, 0, leaf_count_});
     }
 
-    // The place of a set with a given rank (the rank of a point the first of its place).
-    const Place& find(uint32_t set, uint32_t rank) const {
-        return *std::find_if(places_.begin(), places_.end(),
-                             [&](const Place& p) { return p.tag == Place::tag_of(rank, set); });
-    }
-
-    // The least squared distance below or at `bound` between a first-set and a second-set
-    // place whose ranks are both below `limit`, and the least step(first rank, second
-    // rank) over the pairs at it: the step in which an incremental search meets the pair,
-    // 2j for the first-set point of round j, 2k + 1 for the second-set point of round k.
-    Closest closest(uint32_t limit, Dist bound) const {
-        Closest c{bound, UINT64_MAX};
+    // The least squared distance up to `bound` between a first-set and a second-set place,
+    // with a pair at it; `tie(best, a, b)` is called for each other pair met at the best
+    // distance so far, and may make it the best pair.
+    template <class Tie>
+    Best closest(Dist bound, Tie tie) const {
+        Best best{bound, {}, {}, false};
         const auto meet = [&](const Place& a, const Place& b) {
-            const Dist d = distance2(a, b);
-            if (d > c.distance || a.set() != 0 || a.rank() >= limit) {
+            const Dist d = distance2<T>(a, b);
+            if (d > best.distance) {
                 return;
             }
-            const uint64_t step = a.rank() > b.rank() ? 2 * uint64_t{a.rank()} : 2 * uint64_t{b.rank()} + 1;
-            c.step = d < c.distance ? step : std::min(c.step, step);
-            c.distance = d;
-        };
-        for (const Node& leaf : nodes_) {
-            if (!leaf.leaf()) {
-                continue;
+            if (!best.found || d < best.distance) {
+                best = {d, a, b, true};
+            } else if (a.tag != best.first.tag || b.tag != best.second.tag) {
+                tie(best, a, b);
             }
-            const uint32_t end = end_of(leaf);
-            const Box<T> cell = cell_of(leaf);
-            for (uint32_t i = leaf.first; i < end; ++i) {
+        };
+        for (uint32_t leaf = 0; leaf < leaf_count(); ++leaf) {
+            const uint32_t start = leaves_[leaf].start, mid = leaves_[leaf].mid, end = leaves_[leaf + 1].start;
+            Subtree path[34];  // from the root down to the leaf (at most 2^32 leaves), once needed
+            int depth = -1;
+            for (uint32_t i = mid; i < end; ++i) {
                 const Place& b = places_[i];
-                if (b.set() != 1 || b.rank() >= limit) {
-                    continue;
-                }
-                for (uint32_t j = leaf.first; j < end; ++j) {
-                    meet(places_[j], b);
-                }
-                if (cell.margin2(b.x, b.y) <= c.distance) {
-                    search(b.x, b.y, 0, c.distance, [&](const Place& a) { meet(a, b); });
+                for (uint32_t j = start; j < mid; ++j) meet(places_[j], b);
+                if (margin2(leaf, leaf + 1, b) <= best.distance) {
+                    if (depth < 0) depth = path_to(leaf, path);
+                    search_around(path, depth, b, best.distance, [&](const Place& a) { meet(a, b); });
                 }
             }
         }
-        return c;
+        return best;
     }
 
-    // The places of `set` ranked below `limit` at squared distance `d` from `from`, where
-    // no place of that set is nearer.
-    std::vector<Place> partners(const Place& from, Dist d, uint32_t set, uint32_t limit) const {
-        std::vector<Place> found;
-        search(from.x, from.y, set, d, [&](const Place& p) {
-            if (p.set() == set && p.rank() < limit && distance2(p, from) == d) {
-                found.push_back(p);
+    // Keeps only the places for which `keep(place)` holds (each leaf keeps its cell).
+    template <class Keep>
+    void keep_if(Keep keep) {
+        uint32_t kept = 0;
+        for (uint32_t leaf = 0; leaf < leaf_count(); ++leaf) {
+            const uint32_t start = leaves_[leaf].start, mid = leaves_[leaf].mid, end = leaves_[leaf + 1].start;
+            leaves_[leaf].start = kept;
+            for (uint32_t i = start; i < end; ++i) {
+                if (i == mid) leaves_[leaf].mid = kept;
+                if (keep(places_[i])) places_[kept++] = places_[i];
             }
-        });
-        return found;
+            if (mid == end) leaves_[leaf].mid = kept;
+        }
+        leaves_[leaf_count_].start = leaves_[leaf_count_].mid = kept;
+        count_ = kept;
+        if (leaf_count() > 0) fill_boxes({0, 0, leaf_count()});
     }
+
+    uint32_t size() const { return count_; }
+    const Place& operator[](uint32_t i) const { return places_[i]; }
 
 private:
-    static constexpr uint32_t leaf_size = 32;
-    static constexpr int top_key_bit = 2 * 8 * sizeof(Coord) - 1;
+    static constexpr uint32_t leaf_size = sizeof(Coord) == 4 ? 32 : 64;  // wide: a smaller tree
+    static constexpr int key_bits = 2 * 8 * sizeof(Coord);
 
-    // Nodes are stored in preorder, with a box for each set's places: a node is followed by
-    // its left child, and its places start at `first` and end where the next node's start
-    // (or at the last place). `link` packs, in an inner node, the index of its right child,
-    // and in a leaf a mark with the number of low key bits in which its places differ
-    // (which gives the aligned cell that holds them).
-    struct Node {
-        Box<T> box[2];  // of the node's places of each set
-        uint32_t first;
-        uint32_t link;
-
-        static constexpr uint32_t leaf_mark = uint32_t{1} << 31;
-        bool leaf() const { return (link & leaf_mark) != 0; }
-        uint32_t right() const { return link; }
-        int free_bits() const { return static_cast<int>(link & ~leaf_mark); }
+    // A run of places: the first-set ones from `start`, the second-set ones from `mid`, up
+    // to the next leaf's start. `first` and `last` are its first and last place in Z-order.
+    struct Leaf {
+        uint32_t start;
+        uint32_t mid;
+        Coord first[2];
+        Coord last[2];
     };
 
-    uint32_t end_of(const Node& n) const {
-        const size_t next = static_cast<size_t>(&n - nodes_.data()) + 1;
-        return next < nodes_.size() ? nodes_[next].first : static_cast<uint32_t>(places_.size());
-    }
+    // A subtree: its node and its leaves [l, r). Nodes are stored in preorder: the left
+    // child follows its parent, the right child follows the left subtree.
+    struct Subtree {
+        uint32_t node, l, r;
 
-    static Dist distance2(const Place& a, const Place& b) {
-        const Dist dx = a.x > b.x ? a.x - b.x : b.x - a.x;
-        const Dist dy = a.y > b.y ? a.y - b.y : b.y - a.y;
-        return T::add(dx * dx, dy * dy);
-    }
+        Subtree left() const { return {node + 1, l, (l + r) / 2}; }
+        Subtree right() const { return {node + 2 * ((l + r) / 2 - l), (l + r) / 2, r}; }
+    };
 
-    // Coinciding points of one set become one place with the least tag (the earliest).
-    void keep_first_arrivals() {
-        size_t kept = 0;
-        for (size_t i = 0; i < places_.size();) {
-            size_t j = i;
-            uint32_t least[2] = {UINT32_MAX, UINT32_MAX};
-            for (; j < places_.size() && places_[j].x == places_[i].x && places_[j].y == places_[i].y; ++j) {
-                least[places_[j].set()] = std::min(least[places_[j].set()], places_[j].tag);
-            }
-            for (uint32_t tag : least) {
-                if (tag != UINT32_MAX) {
-                    places_[kept++] = {places_[i].x, places_[i].y, tag};
-                }
-            }
-            i = j;
-        }
-        places_.resize(kept);
-    }
+    uint32_t leaf_count() const { return leaf_count_; }
 
-    // The aligned quadtree cell of a node: bit 2i + 1 of a key is bit i of x, bit 2i is
-    // bit i of y, and the places agree on all key bits above the free ones.
-    Box<T> cell_of(const Node& n) const {
-        const auto mask = [](int bits) {
-            return bits == 0 ? Coord{0} : static_cast<Coord>(~Coord{0} >> (sizeof(Coord) * 8 - bits));
+    // Calls `emit(start)` for each leaf in order: the maximal aligned cells of at most
+    // leaf_size places, a cell joining the leaf before it while both fit.
+    template <class Emit>
+    void form_leaves(Emit emit) const {
+        const auto differ = [this](uint32_t i, uint32_t j) {  // the top key bit where two places differ
+            return top_differing_key_bit(places_[i].x, places_[i].y, places_[j].x, places_[j].y);
         };
-        const Coord mx = mask(n.free_bits() / 2), my = mask((n.free_bits() + 1) / 2);
-        const Place& p = places_[n.first];
-        return {{static_cast<Coord>(p.x & ~mx), static_cast<Coord>(p.y & ~my)},
-                {static_cast<Coord>(p.x | mx), static_cast<Coord>(p.y | my)}};
-    }
-
-    // Builds the subtree of places [lo, hi), whose keys agree above `bit`; returns its index.
-    uint32_t build(uint32_t lo, uint32_t hi, int bit) {
-        uint32_t split = lo;
-        for (; hi - lo > leaf_size && bit >= 0; --bit) {
-            const auto at = std::partition_point(places_.begin() + lo, places_.begin() + hi,
-                                                 [bit](const Place& p) { return !key_bit(p.x, p.y, bit); });
-            split = static_cast<uint32_t>(at - places_.begin());
-            if (split != lo && split != hi) {
-                break;
+        uint32_t open = 0;
+        for (uint32_t start = 0, end; start < count_; start = end) {
+            // The cell holding `start` and no place before it, nor leaf_size places after it.
+            int free_bits = key_bits;
+            if (start > 0) free_bits = std::min(free_bits, differ(start - 1, start));
+            if (count_ - start > leaf_size) free_bits = std::min(free_bits, differ(start, start + leaf_size));
+            for (end = start + 1; end < count_ && differ(start, end) < free_bits;) ++end;
+            if (start == 0 || end - open > leaf_size) {
+                open = start;
+                emit(start);
             }
         }
-        const uint32_t index = static_cast<uint32_t>(nodes_.size());
-        const Place &first = places_[lo], &last = places_[hi - 1];
-        nodes_.push_back({{Box<T>::none(), Box<T>::none()}, lo, 0});
-        if (hi - lo <= leaf_size || bit < 0) {
-            const int free_bits = top_differing_key_bit(first.x, first.y, last.x, last.y) + 1;
-            nodes_[index].link = Node::leaf_mark | static_cast<uint32_t>(free_bits);
-            for (uint32_t i = lo; i < hi; ++i) {
-                nodes_[index].box[places_[i].set()].include(Box<T>::at(places_[i].x, places_[i].y));
-            }
-            return index;
-        }
-        build(lo, split, bit - 1);
-        const uint32_t right = build(split, hi, bit - 1);
-        for (int set = 0; set < 2; ++set) {
-            Box<T> box = nodes_[index + 1].box[set];
-            box.include(nodes_[right].box[set]);
-            nodes_[index].box[set] = box;
-        }
-        nodes_[index].link = right;
-        return index;
     }
 
-    // Calls `visit` on every place of every leaf whose places of `set` lie within `bound`
-    // (squared) of (x, y) by their box, nearer subtrees first; `visit` may lower `bound`.
+    // Fills the boxes of a subtree; returns its own.
+    const Box<T>& fill_boxes(Subtree t) {
+        Box<T>& box = boxes_[t.node];
+        box = Box<T>::none();
+        if (t.r - t.l == 1) {
+            for (uint32_t i = leaves_[t.l].start; i < leaves_[t.l].mid; ++i) box.include(places_[i].x, places_[i].y);
+            return box;
+        }
+        box.include(fill_boxes(t.left()));
+        box.include(fill_boxes(t.right()));
+        return box;
+    }
+
+    // The squared distance from a place of leaves [l, r) to the nearest point outside the
+    // largest aligned cell around it that holds no place of another leaf.
+    Dist margin2(uint32_t l, uint32_t r, const Place& b) const {
+        int bits = key_bits;
+        if (l > 0) {
+            const Leaf& before = leaves_[l - 1];
+            bits = std::min(bits, top_differing_key_bit(b.x, b.y, before.last[0], before.last[1]));
+        }
+        if (r < leaf_count()) {
+            const Leaf& after = leaves_[r];
+            bits = std::min(bits, top_differing_key_bit(b.x, b.y, after.first[0], after.first[1]));
+        }
+        if (bits < 0) {
+            return 0;
+        }
+        const auto mask = [](int n) { return n >= 8 * static_cast<int>(sizeof(Coord)) ? ~Coord{0} : (Coord{1} << n) - 1; };
+        const Coord mx = mask(bits / 2), my = mask((bits + 1) / 2);  // the cell's free bits
+        const Coord gap = std::min({static_cast<Coord>(b.x & mx), static_cast<Coord>(mx - (b.x & mx)),
+                                    static_cast<Coord>(b.y & my), static_cast<Coord>(my - (b.y & my))});
+        const Dist reach = Dist{gap} + 1;
+        return reach * reach;
+    }
+
+    // Fills `path` with the subtrees from the root down to a leaf; returns the leaf's depth.
+    int path_to(uint32_t leaf, Subtree (&path)[34]) const {
+        int depth = 0;
+        for (path[0] = {0, 0, leaf_count()}; path[depth].r - path[depth].l > 1; ++depth) {
+            const Subtree left = path[depth].left();
+            path[depth + 1] = leaf < left.r ? left : path[depth].right();
+        }
+        return depth;
+    }
+
+    // Calls `visit` on every first-set place of another leaf within `bound` (squared) of b,
+    // a place of the leaf at the end of `path`: searches the sibling of each of the leaf's
+    // ancestors, the nearest first, until an ancestor's cell holds everything within the
+    // bound. `visit` may lower `bound`.
     template <class Visit>
-    void search(Coord x, Coord y, uint32_t set, const Dist& bound, Visit visit) const {
-        uint32_t pending[top_key_bit + 3];
-        size_t count = 0;
-        pending[count++] = 0;
-        while (count > 0) {
-            const Node& n = nodes_[pending[--count]];
-            if (n.box[set].distance2(x, y) > bound) {
-                continue;
+    void search_around(const Subtree (&path)[34], int depth, const Place& b, const Dist& bound, Visit visit) const {
+        while (depth-- > 0) {
+            const Subtree& parent = path[depth];
+            search(b.x, b.y, bound, path[depth + 1].l == parent.l ? parent.right() : parent.left(), visit);
+            if (depth > 0 && margin2(parent.l, parent.r, b) > bound) {
+                return;
             }
-            if (n.leaf()) {
-                for (uint32_t i = n.first, end = end_of(n); i < end; ++i) {
-                    visit(places_[i]);
-                }
-                continue;
-            }
-            const uint32_t left = static_cast<uint32_t>(&n - nodes_.data()) + 1;
-            const bool left_nearer =
-                nodes_[left].box[set].distance2(x, y) <= nodes_[n.right()].box[set].distance2(x, y);
-            pending[count++] = left_nearer ? n.right() : left;
-            pending[count++] = left_nearer ? left : n.right();
         }
     }
 
-    std::vector<Place> places_;
-    std::vector<Node> nodes_;
+    // Calls `visit` on every first-set place of every leaf of `top` whose box lies within
+    // `bound` (squared) of (x, y), nearer subtrees first; `visit` may lower `bound`.
+    template <class Visit>
+    void search(Coord x, Coord y, const Dist& bound, Subtree top, Visit visit) const {
+        Subtree pending[34];  // one sibling per level
+        size_t count = 0;
+        pending[count++] = top;
+        while (count > 0) {
+            const Subtree t = pending[--count];
+            if (boxes_[t.node].distance2(x, y) > bound) {
+                continue;
+            }
+            if (t.r - t.l == 1) {
+                for (uint32_t i = leaves_[t.l].start; i < leaves_[t.l].mid; ++i) visit(places_[i]);
+                continue;
+            }
+            const Subtree left = t.left(), right = t.right();
+            const bool left_nearer = boxes_[left.node].distance2(x, y) <= boxes_[right.node].distance2(x, y);
+            pending[count++] = left_nearer ? right : left;
+            pending[count++] = left_nearer ? left : right;
+        }
+    }
+
+    Place* places_;
+    uint32_t count_;
+    uint32_t leaf_count_ = 0;
+    Block leaf_block_;
+    Leaf* leaves_;  // and one past the last, holding the end of the places
+    Block box_block_;
+    Box<T>* boxes_;  // 2 * leaves - 1
 };

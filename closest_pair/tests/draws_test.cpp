@@ -45,6 +45,42 @@ TEST(BoundedDraw, MatchesGoldenMt19937) { check_draw_rows<std::mt19937>("draw32.
 
 TEST(BoundedDraw, MatchesGoldenMt19937_64) { check_draw_rows<std::mt19937_64>("draw64.txt"); }
 
+// An engine that replays the given outputs.
+template <class Word>
+struct Scripted {
+    using result_type = Word;
+    static constexpr Word min() { return 0; }
+    static constexpr Word max() { return ~Word{0}; }
+    std::vector<Word> outputs;
+    size_t used = 0;
+    Word operator()() { return outputs.at(used++); }
+};
+
+// An output equal to the limit k * floor(G / k) is rejected like those above it; only an
+// engine that can return exactly that value shows it.
+TEST(BoundedDraw, AnOutputAtTheLimitIsDrawnAgain) {
+    const struct {
+        std::vector<uint64_t> outputs;
+        uint64_t lo, hi;
+        uint64_t value;
+        size_t outputs_used;
+        bool engine_64_bits;
+    } rows[] = {
+        {{4294967295, 7}, 0, 2, 0, 2, false},  // limit 3 * 1431655765 = 2^32 - 1
+        {{4294967294, 7}, 0, 1, 0, 2, false},  // limit 2 * 2147483647
+        {{4294967293, 7}, 0, 1, 1, 1, false},  // just below the limit: taken
+        {{UINT64_MAX, 7}, 0, 2, 0, 2, true},   // limit 3 * 6148914691236517205 = 2^64 - 1
+    };
+    for (const auto& row : rows) {
+        const auto check = [&](auto engine) {
+            for (uint64_t w : row.outputs) engine.outputs.push_back(static_cast<decltype(engine.min())>(w));
+            EXPECT_EQ(draw(engine, row.lo, row.hi), row.value) << "first output " << row.outputs[0];
+            EXPECT_EQ(engine.used, row.outputs_used) << "first output " << row.outputs[0];
+        };
+        row.engine_64_bits ? check(Scripted<uint64_t>{}) : check(Scripted<uint32_t>{});
+    }
+}
+
 TEST(BoundedDraw, OneValueRangeStillTakesAnOutput) {
     std::mt19937 engine(7), reference(7);
     EXPECT_EQ(draw(engine, int64_t{5}, int64_t{5}), 5);

@@ -273,9 +273,8 @@ TEST(GridSolver, ExtremeCoordinatesGiveAnExactlyClosestPair) {
               (PointPair{extremes[5], {3'999'999'999, -3'999'999'999, 1}}));
 }
 
-// The attack families of the benchmark, small: every round improving, keys aimed at one
-// table cluster, a line with an outlier, lines at an angle, rings of equally distant
-// lattice points around coinciding points, a spiral, parabolas.
+// Every attack family of the benchmark (oracles/families.h), small, in both set orders:
+// the tied minimum with a costly radius, caterpillars, thin lines and lattices among them.
 TEST(GridSolver, AttackFamiliesMatchPlainGrid) {
     for (const families::Family& family : families::all) {
         for (size_t n : {1, 2, 7, 60, 900}) {
@@ -284,6 +283,38 @@ TEST(GridSolver, AttackFamiliesMatchPlainGrid) {
             EXPECT_EQ(solve_fast(in.second, in.first), reference_solve(in.second, in.first))
                 << family.name << ", " << n << ", sets swapped";
         }
+    }
+}
+
+// Instances found to tell the plain grid's tie order from small slips in the tree: a
+// partner at a cell's margin exactly (a bound compared with < instead of <=), the cell's
+// shape (x and y free bits swapped), which rounds may hold a newcomer's partners.
+TEST(GridSolver, TieOrderWitnesses) {
+    const struct {
+        const char* name;
+        const char* text;  // n m, the first set, the second set
+    } cases[] = {
+        {"a partner exactly at a leaf's margin",
+         "27 13  10 10  8 6  6 0  8 8  2 10  8 0  8 10  6 2  2 6  0 2  8 6  2 4  4 6  6 4  10 4  8 0  10 6  10 0  6 4  "
+         "6 8  6 2  10 2  4 8  2 0  10 6  0 6  10 4  3 10  3 0  5 10  7 10  11 2  13 6  9 2  7 8  11 0  7 8  5 4  7 0  "
+         "3 2"},
+        {"a partner exactly at an ancestor's margin",
+         "34 55  2 0  2 4  14 0  14 4  12 14  0 14  6 8  6 14  10 4  6 6  8 12  12 8  10 2  14 12  8 12  10 8  0 10  "
+         "6 8  8 14  14 2  2 14  4 10  6 12  4 10  2 2  14 12  2 14  14 10  6 12  10 12  14 6  0 6  12 10  12 6  9 7  "
+         "15 2  11 7  1 13  5 3  7 10  15 7  9 4  11 1  1 4  5 4  1 11  13 2  3 1  13 0  15 4  7 10  9 11  1 2  7 6  "
+         "5 11  1 13  7 14  5 1  11 14  9 6  11 1  11 11  3 14  3 12  7 1  15 14  9 2  13 2  1 5  15 1  11 13  15 6  "
+         "5 8  1 13  5 4  11 4  11 4  7 1  1 11  7 2  9 2  5 14  15 3  1 13  3 13  13 7  3 7  1 10  7 4"},
+        {"a lone point in a cell twice as tall as wide",
+         "32 1  2 0  12 0  0 12  6 12  12 12  4 4  10 4  4 12  6 8  10 0  2 8  10 2  4 0  2 12  12 2  8 4  8 10  8 6  "
+         "4 8  2 2  2 6  0 6  0 10  0 2  0 4  2 10  10 10  8 12  8 2  0 0  4 6  6 0  7 4"},
+        {"the round's own first-set point among the partners",
+         "40 18  0 0  4 2  0 6  8 2  4 2  6 6  8 2  0 0  0 2  8 4  4 6  8 8  4 8  2 4  4 4  4 4  6 6  8 8  8 6  8 4  "
+         "4 2  8 6  0 6  8 2  6 6  6 6  8 2  4 0  4 8  6 8  2 8  2 4  6 4  2 6  6 4  0 2  0 6  6 2  0 4  6 0  3 6  "
+         "7 9  9 3  1 9  5 2  5 1  3 2  1 3  7 2  9 4  5 1  3 2  7 7  7 2  5 3  7 4  9 1  1 7"},
+    };
+    for (const auto& c : cases) {
+        const Instance in = read_instance(c.text);
+        EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second)) << c.name;
     }
 }
 
@@ -304,7 +335,7 @@ TEST(GridSolver, ReadingStraightIntoTheSolverGivesTheSamePair) {
         const Instance in = read_instance(c.text);
         std::FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
         ASSERT_NE(file, nullptr);
-        const FastRun run = solve_fast(file);
+        const FastRun run = read_and_solve_fast(file);
         std::fclose(file);
         EXPECT_EQ(run.pair, solve_fast(in.first, in.second)) << c.name;
         EXPECT_EQ(run.sizes[0], in.first.size()) << c.name;

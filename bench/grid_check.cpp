@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         const std::optional<PointPair> fast = solve_fast(instance.first, instance.second);
         const std::optional<PointPair> plain = reference_solve(instance.first, instance.second);
         std::rewind(file.get());
-        const bool same = fast == plain && solve_fast(file.get()).pair == fast;
+        const bool same = fast == plain && read_and_solve_fast(file.get()).pair == fast;
         std::cout << argv[k] << (same ? ": same pair " : ": DIFFERENT: grid ");
         show(fast);
         if (!same) {
