@@ -41,7 +41,7 @@ Points shuffled(const Points& points) {
     return out;
 }
 
-void write(const Points& first, const Points& second) {
+void print_instance(const Points& first, const Points& second) {
     std::string text = std::to_string(first.size()) + " " + std::to_string(second.size()) + "\n";
     for (const Points* set : {&first, &second}) {
         for (const auto& [x, y] : *set) text += std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -106,6 +106,6 @@ int main(int argc, char* argv[]) {
     } else {
         ensuref(false, "the first argument must be the kind: crowd, lines or gadgets");
     }
-    write(first, second);
+    print_instance(first, second);
     return 0;
 }

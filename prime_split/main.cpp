@@ -1,36 +1,13 @@
 // primesplit: answers prime-split queries, one answer per line (see prime_split.h).
-#include <iostream>
-
-#include "answer_writer.h"
-#include "command_line.h"
 #include "prime_split.h"
-#include "query_reader.h"
-
-namespace {
-
-constexpr ProgramHelp help = {
-    "primesplit",
-    "For each query l r, the largest prime with two multiples in [l, r] (0 counting as a\n"
-    "multiple of every prime); -1 when there is none. One answer per line.",
-    "the queries",
-    "the query count T, then T queries l r: decimal integers in the 32-bit range separated\n"
-    "by white space.",
-    "3\n1 4\n8 14\n10 10\n",
-    "2\n3\n-1\n",
-};
-
-}  // namespace
+#include "query_program.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = take_input(argc, argv, help)) return *status;
-    std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
-    QueryReader queries(std::cin);
-    AnswerWriter answers(std::cout);
-    queries.read_count();
-    Query query;
-    while (queries.next(query)) answers.put(largest_split_prime(query.l, query.r));
-    if (!answers.flush()) return fail(help.name, "cannot write the answers");
-    if (queries.error()) return fail(help.name, *queries.error());
-    return 0;
+    constexpr ProgramHelp help = {
+        "primesplit",
+        "For each query l r, the largest prime with two multiples in [l, r] (0 counting as a\n"
+        "multiple of every prime); -1 when there is none. One answer per line.",
+        "the queries", query_input_format, query_example_input, query_example_output,
+    };
+    return answer_queries(argc, argv, help, largest_split_prime);
 }
