@@ -8,11 +8,12 @@ import os
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
-from toolkit import difference, judging, sandbox, testsets  # noqa: E402
+from toolkit import difference, invoke, judging, sandbox, testsets  # noqa: E402
 
 MIB = 1 << 20
 
@@ -137,6 +138,21 @@ class RulesTest(unittest.TestCase):
         self.assertEqual(found, [(1, "1.in", None), (2, "2.in", "2.ans"), (3, "10.in", "10.out"),
                                  (4, "manifest.txt", None), (5, "x", "x.a")])
         self.assertEqual([t.name for t in testsets.select(os.path.join(folder, "1*.in"), None)], ["1.in", "10.in"])
+
+    def test_sandbox_reads_linked_programs_where_they_lie(self):
+        # The launcher and a solution linked into one folder from a build in another (both
+        # in /tmp, which the sandbox hides but for the folders it is given).
+        build, links = tempfile.mkdtemp(), tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, build)
+        self.addCleanup(shutil.rmtree, links)
+        for name in ("limited_exec", "sol"):
+            open(os.path.join(build, name), "w").close()
+            os.symlink(os.path.join(build, name), os.path.join(links, name))
+        run = types.SimpleNamespace(tests=[], programs=[types.SimpleNamespace(argv=[os.path.join(links, "sol")])],
+                                    main=None, checker=types.SimpleNamespace(argv=[]),
+                                    launcher=os.path.join(links, "limited_exec"))
+        folders = invoke.Invocation._folders_read(run)
+        self.assertTrue({os.path.realpath(build), links} <= {os.path.realpath(f) for f in folders}, folders)
 
 
 if __name__ == "__main__":

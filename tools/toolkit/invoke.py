@@ -149,8 +149,10 @@ class Invocation:
         paths = [t.input for t in self.tests] + [t.answer for t in self.tests if t.answer]
         for program in self.programs + [self.main or self.checker, self.checker]:
             paths += [w for w in program.argv if os.path.isfile(w)]
-        folders = {os.path.dirname(os.path.abspath(p)) for p in paths + [self.launcher]}
-        return folders | {pool.TOOLS}
+        # A link's own folder and its target's: a program linked into /tmp from a build
+        # that lies in /tmp too is reached through both.
+        folders = {os.path.dirname(f(p)) for p in paths + [self.launcher] for f in (os.path.abspath, os.path.realpath)}
+        return folders | {pool.TOOLS, os.path.realpath(pool.TOOLS)}
 
     def _answer_missing(self, workers, folder):
         """The main solution's output becomes the answer of each test that has none."""
