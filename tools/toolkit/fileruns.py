@@ -13,6 +13,9 @@ import threading
 import time
 from dataclasses import dataclass
 
+# One registry of the runs in progress for every tool: runs.end_all() ends these too.
+from .runs import _live, _live_lock, end_all  # noqa: F401
+
 STDERR_KEPT = 65536
 
 
@@ -46,20 +49,6 @@ class Run:
         """The first line of standard error, for a one-line report."""
         lines = self.stderr.decode("utf-8", "replace").strip().splitlines()
         return lines[0] if lines else ""
-
-
-_live = set()
-_live_lock = threading.Lock()
-
-
-def end_all():
-    """Ends every run in progress (on an interrupt, before the tool exits)."""
-    with _live_lock:
-        for pid in _live:
-            try:
-                os.killpg(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
 
 
 def run(argv, stdin_path, stdout_path, timeout, cpu_limit=None):
