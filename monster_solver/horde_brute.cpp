@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         "time grows as n^answer, and as 2^n when the answer is -1.",
         "the tests", fight_input_format, fight_example_input, fight_example_output,
     };
-    return answer_fights(argc, argv, help, [](const Fight& fight) {
+    return answer_records<FightReader, Fight>(argc, argv, help, [](const Fight& fight) {
         const size_t n = static_cast<size_t>(fight.n);  // the vectors may hold more
         return smallest_group_by_size(fight.H, std::span(fight.hp).first(n), std::span(fight.dmg).first(n));
     });

@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
     constexpr ProgramHelp help = {
         "horde_solver", fight_answers, "the tests", fight_input_format, fight_example_input, fight_example_output,
     };
-    return answer_fights(argc, argv, help,
-                         [](const Fight& fight) { return solve(fight.H, fight.n, fight.hp, fight.dmg); });
+    return answer_records<FightReader, Fight>(
+        argc, argv, help, [](const Fight& fight) { return solve(fight.H, fight.n, fight.hp, fight.dmg); });
 }
