@@ -8,6 +8,7 @@ import re
 from . import sources
 from .errors import ToolError
 from .package_files import write_files
+from .verify_kattis import data_faults
 
 NAME = re.compile(r"[a-z0-9]+")
 FILE_NAME = re.compile(r"[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]")
@@ -97,16 +98,8 @@ def data_notes(tests):
     notes = []
     for t in tests:
         for path in (t.input, t.answer):
-            data = path.read_bytes()
-            shown = f"test {t.number} ({path.name})"
-            try:
-                data.decode("utf-8")
-            except UnicodeDecodeError:
-                notes.append(f"{shown} is not UTF-8: the verifier warns")
-            if b"\r" in data:
-                notes.append(f"{shown} holds a carriage return: the verifier warns")
-            if data and not data.endswith(b"\n"):
-                notes.append(f"{shown} does not end with a line feed: the verifier warns")
+            notes += [f"test {t.number} ({path.name}) {fault}: the verifier warns"
+                      for fault in data_faults(path.read_bytes())]
     return notes
 
 

@@ -25,10 +25,11 @@ tools/tests/package_test.py and export_test.py.
 """
 import argparse
 import os
+import tempfile
 import time
 from pathlib import Path
 
-from . import export, fileruns, problems, programs, verify
+from . import export, fileruns, problems, programs, verify, verify_kattis, verify_polygon
 from .errors import ArgumentParser, ToolError
 from .problem_programs import Programs
 from .testset import Builder, Cache, write
@@ -96,6 +97,28 @@ def _shown(path):
         return str(path)
 
 
+def verify_package(folder, jobs):
+    """Verifies the package in `folder`; prints the findings and returns the exit status."""
+    folder = Path(folder)
+    if (folder / "problem.yaml").is_file():
+        layout = verify_kattis
+    elif (folder / "problem.xml").is_file():
+        layout = verify_polygon
+    else:
+        raise ToolError(f"{folder} holds neither problem.yaml (Kattis) nor problem.xml (Polygon)")
+    report = verify.Report()
+    with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
+        for line in layout.verify(folder, Path(work), report, jobs):
+            print(line)
+    for w in report.warnings:
+        print(f"warning: {w}")
+    for e in report.errors:
+        print(f"error: {e}")
+    print(f"{folder.name}: {'fails' if report.errors else 'loads'} as a {layout.LAYOUT} package "
+          f"({len(report.errors)} errors, {len(report.warnings)} warnings)")
+    return 1 if report.errors else 0
+
+
 def main(argv):
     try:
         return run(parse_args(argv))
@@ -120,4 +143,4 @@ def run(opts):
             print(f"note: {note}")
         print(f"{problem.name}: {opts.format} package in {opts.out}")
         return 0
-    return verify.run(Path(opts.package), opts.jobs)
+    return verify_package(Path(opts.package), opts.jobs)

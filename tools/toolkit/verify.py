@@ -14,7 +14,6 @@ import tempfile
 from pathlib import Path
 
 from . import fileruns
-from .errors import ToolError
 
 COMPILED = (".cpp", ".cc", ".cxx")
 
@@ -134,25 +133,3 @@ def judge(argv, test_input, output, limits):
     generous, since a loaded machine gives a run a small share of a core."""
     return fileruns.run(argv, test_input, output, timeout=10 * limits.cpu + 30, cpu_limit=limits.cpu)
 
-
-def run(folder, jobs):
-    """Verifies the package in `folder`; prints the findings and returns the exit status."""
-    from . import verify_kattis, verify_polygon
-    folder = Path(folder)
-    if (folder / "problem.yaml").is_file():
-        layout = verify_kattis
-    elif (folder / "problem.xml").is_file():
-        layout = verify_polygon
-    else:
-        raise ToolError(f"{folder} holds neither problem.yaml (Kattis) nor problem.xml (Polygon)")
-    report = Report()
-    with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
-        for line in layout.verify(folder, Path(work), report, jobs):
-            print(line)
-    for w in report.warnings:
-        print(f"warning: {w}")
-    for e in report.errors:
-        print(f"error: {e}")
-    print(f"{folder.name}: {'fails' if report.errors else 'loads'} as a {layout.LAYOUT} package "
-          f"({len(report.errors)} errors, {len(report.warnings)} warnings)")
-    return 1 if report.errors else 0

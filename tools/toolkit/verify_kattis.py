@@ -26,6 +26,20 @@ VERDICTS = {"accepted": None, "wrong_answer": "WA", "time_limit_exceeded": "TLE"
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".py")
 
 
+def data_faults(raw):
+    """What the verifier warns about in a test file's bytes, each as "is not UTF-8"."""
+    faults = []
+    try:
+        raw.decode("utf-8")
+    except UnicodeDecodeError:
+        faults.append("is not UTF-8")
+    if b"\r" in raw:
+        faults.append("holds a carriage return")
+    if raw and not raw.endswith(b"\n"):
+        faults.append("does not end with a line feed")
+    return faults
+
+
 def read_yaml(text):
     """problem.yaml's keys: scalars, and one level of nested keys (limits)."""
     top, nested = {}, None
@@ -76,15 +90,8 @@ def data_files(folder, report):
             report.warning(f"{shown}.in is identical to {seen[content]}.in")
         seen.setdefault(content, shown)
         for file in (path, answer):
-            raw = file.read_bytes()
-            try:
-                raw.decode("utf-8")
-            except UnicodeDecodeError:
-                report.warning(f"{file.relative_to(folder)} is not UTF-8")
-            if b"\r" in raw:
-                report.warning(f"{file.relative_to(folder)} holds a carriage return")
-            if raw and not raw.endswith(b"\n"):
-                report.warning(f"{file.relative_to(folder)} does not end with a line feed")
+            for fault in data_faults(file.read_bytes()):
+                report.warning(f"{file.relative_to(folder)} {fault}")
         tests.append((shown, path, answer))
     for path in sorted(data.glob("s*/**/*.ans")):
         if not path.with_suffix(".in").is_file():
