@@ -32,9 +32,9 @@ def write(layout, problem, built_folder, programs, out):
     out = check_out(layout, out)
     manifest = read_manifest(built_folder)
     names = test_names(len(manifest))
-    specs = {t.number: t for t in problem.tests}
+    lines = {t.number: t for t in problem.tests}
     tests = [BuiltTest(e["number"], e["source"], e["why"], e["sample"], built_folder / "tests" / name,
-                       built_folder / "tests" / f"{name}.a", specs[e["number"]].gen)
+                       built_folder / "tests" / f"{name}.a", lines[e["number"]].gen)
              for name, e in zip(names, manifest)]
     path = problem.folder / "statement.md"
     markdown = path.read_text() if path.is_file() else None

@@ -25,7 +25,7 @@ def parse(argv):
     ap.add_argument("solutions", metavar="SOLUTION", nargs="*",
                     help="a solution of the definition, a built program, a command or a source file "
                          "(default: every solution of the definition but do-not-run ones)")
-    ap.add_argument("--tests", metavar="SPEC", help="test numbers of the built set (1-3,7), a folder, or a glob")
+    ap.add_argument("--tests", metavar="TESTS", help="test numbers of the built set (1-3,7), a folder, or a glob")
     ap.add_argument("--repeat", type=int, default=1, metavar="K", help="runs per solution and test (default 1)")
     ap.add_argument("--jobs", type=int, metavar="N", help="runs at a time (default: one per core but one)")
     ap.add_argument("--time-limit", type=float, metavar="SEC", help="CPU seconds per run (default: the definition's)")

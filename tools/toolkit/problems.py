@@ -66,7 +66,7 @@ class Solution:
 
 
 @dataclass(frozen=True)
-class TestSpec:
+class PlanLine:
     """One line of the plan: test `number` (from 1, in plan order) is made by the generator
     command line `gen` (argv, no shell; its standard output is the test) or copied from the
     hand-made `file` (a path); `why` says what the test is for."""
@@ -185,12 +185,12 @@ def _problem(name, path, data):
             gen = tuple(shlex.split(typed(t, "gen", str, where)))
             if not gen:
                 fail(f"{where}an empty command line")
-            tests.append(TestSpec(k, why, gen=gen, sample=bool(t.get("sample", False))))
+            tests.append(PlanLine(k, why, gen=gen, sample=bool(t.get("sample", False))))
         else:
             file = path.parent / typed(t, "file", str, where)
             if not file.is_file():
                 fail(f"{where}no file {_shown(file)}")
-            tests.append(TestSpec(k, why, file=file, sample=bool(t.get("sample", False))))
+            tests.append(PlanLine(k, why, file=file, sample=bool(t.get("sample", False))))
     if not tests:
         fail("the plan has no test")
 

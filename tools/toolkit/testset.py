@@ -22,7 +22,7 @@ FAILED = 1   # the exit status when the plan cannot be built
 
 @dataclass
 class Test:
-    spec: object          # the plan line (problems.TestSpec)
+    line: object          # the plan line (problems.PlanLine)
     input_sha: str
     answer_sha: str
     made: bool            # something ran for it (not all from the cache)
@@ -78,9 +78,9 @@ class Cache:
 class Failure(Exception):
     """A plan line that cannot be built: the one-line reason, ordered by test number."""
 
-    def __init__(self, spec, reason):
+    def __init__(self, line, reason):
         super().__init__(reason)
-        self.spec = spec
+        self.line = line
 
 
 class Builder:
@@ -101,9 +101,9 @@ class Builder:
         self.validator = resolved(problem.validator, "the validator")
         self.main = resolved(problem.main.program, "the main solution")
         self.generators = {}
-        for spec in problem.tests:
-            if spec.gen and spec.gen[0] not in self.generators:
-                self.generators[spec.gen[0]] = resolved(spec.gen[0], f"test {spec.number} ({spec.source})")
+        for line in problem.tests:
+            if line.gen and line.gen[0] not in self.generators:
+                self.generators[line.gen[0]] = resolved(line.gen[0], f"test {line.number} ({line.source})")
 
     def build(self, jobs):
         """All tests, in plan order; a ToolError naming the first line that fails."""
@@ -111,82 +111,82 @@ class Builder:
             done = list(pool.map(self._attempt, self.problem.tests))
         failure = next((d for d in done if isinstance(d, Failure)), None)
         if failure:
-            spec = failure.spec
-            raise ToolError(f"{self.problem.name}: test {spec.number} ({spec.source}): {failure}", FAILED)
+            line = failure.line
+            raise ToolError(f"{self.problem.name}: test {line.number} ({line.source}): {failure}", FAILED)
         seen = {}
         for test in done:
-            first = seen.setdefault(test.input_sha, test.spec)
-            if first is not test.spec:
-                raise ToolError(f"{self.problem.name}: test {test.spec.number} ({test.spec.source}) has the "
+            first = seen.setdefault(test.input_sha, test.line)
+            if first is not test.line:
+                raise ToolError(f"{self.problem.name}: test {test.line.number} ({test.line.source}) has the "
                                 f"same input as test {first.number} ({first.source})", FAILED)
         return done
 
-    def _attempt(self, spec):
+    def _attempt(self, line):
         """The line's Test or Failure; None when a line before it has failed already."""
         with self.lock:
-            if self.first_failure is not None and self.first_failure < spec.number:
+            if self.first_failure is not None and self.first_failure < line.number:
                 return None
         try:
-            return self._test(spec)
+            return self._test(line)
         except Failure as failure:
             with self.lock:
-                if self.first_failure is None or spec.number < self.first_failure:
-                    self.first_failure = spec.number
+                if self.first_failure is None or line.number < self.first_failure:
+                    self.first_failure = line.number
             return failure
 
     def _cached(self, key):
         return None if self.fresh else self.cache.get(key)
 
-    def _test(self, spec):
+    def _test(self, line):
         made = False
-        if spec.gen:
-            generator = self.generators[spec.gen[0]]
-            key = Cache.key("input", generator.digest, *spec.gen[1:])
+        if line.gen:
+            generator = self.generators[line.gen[0]]
+            key = Cache.key("input", generator.digest, *line.gen[1:])
             input_sha = self._cached(key)
             if input_sha is None or not self.cache.object(input_sha).is_file():
-                input_sha = self._output_of(spec, generator.argv + spec.gen[1:], None, "the generator")
+                input_sha = self._output_of(line, generator.argv + line.gen[1:], None, "the generator")
                 self.cache.put(key, input_sha)
                 made = True
         else:
             partial = self.cache.temp()
-            shutil.copyfile(spec.file, partial)
+            shutil.copyfile(line.file, partial)
             input_sha = self.cache.store(partial)
         test_input = self.cache.object(input_sha)
 
         key = Cache.key("valid", self.validator.digest, input_sha)
         if self._cached(key) is None:
-            run = self._run(spec, self.validator.argv, test_input, None, self.problem.validator)
+            run = self._run(line, self.validator.argv, test_input, None, self.problem.validator)
             if not run.ok:
-                raise Failure(spec, f"{self.problem.validator} rejects it: {run.message() or run.reason()}")
+                raise Failure(line, f"{self.problem.validator} rejects it: {run.message() or run.reason()}")
             self.cache.put(key, "valid")
             made = True
 
         key = Cache.key("answer", self.main.digest, input_sha)
         answer_sha = self._cached(key)
         if answer_sha is None or not self.cache.object(answer_sha).is_file():
-            answer_sha = self._output_of(spec, self.main.argv, test_input,
+            answer_sha = self._output_of(line, self.main.argv, test_input,
                                          f"the main solution {self.problem.main.program}")
             self.cache.put(key, answer_sha)
             made = True
-        return Test(spec, input_sha, answer_sha, made)
+        return Test(line, input_sha, answer_sha, made)
 
-    def _run(self, spec, argv, stdin, stdout, what):
+    def _run(self, line, argv, stdin, stdout, what):
         try:
             return fileruns.run(list(argv), stdin, stdout, self.timeout)
         except OSError as e:
-            raise Failure(spec, f"{what} cannot run: {e.strerror}")
+            raise Failure(line, f"{what} cannot run: {e.strerror}")
 
-    def _output_of(self, spec, argv, stdin, what):
+    def _output_of(self, line, argv, stdin, what):
         out = self.cache.temp()
         try:
-            run = self._run(spec, argv, stdin, out, what)
+            run = self._run(line, argv, stdin, out, what)
         except Failure:
             out.unlink()
             raise
         if not run.ok:
             out.unlink()
             detail = run.message()
-            raise Failure(spec, f"{what} fails ({run.reason()})" + (f": {detail}" if detail else ""))
+            raise Failure(line, f"{what} fails ({run.reason()})" + (f": {detail}" if detail else ""))
         return self.cache.store(out)
 
 
@@ -200,8 +200,8 @@ def write(problem, tests, cache, folder):
     for name, test in zip(test_names(len(tests)), tests):
         shutil.copyfile(cache.object(test.input_sha), partial / "tests" / name)
         shutil.copyfile(cache.object(test.answer_sha), partial / "tests" / f"{name}.a")
-        entries.append({"number": test.spec.number, "source": test.spec.source, "why": test.spec.why,
-                        "sample": test.spec.sample, "input_sha256": test.input_sha,
+        entries.append({"number": test.line.number, "source": test.line.source, "why": test.line.why,
+                        "sample": test.line.sample, "input_sha256": test.input_sha,
                         "answer_sha256": test.answer_sha})
     (partial / "manifest.json").write_text(json.dumps(entries, indent=2) + "\n")
     shutil.rmtree(folder, ignore_errors=True)

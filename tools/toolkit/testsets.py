@@ -84,16 +84,16 @@ def of_files(paths):
 RANGE = re.compile(r"^\d+(-\d+)?(,\d+(-\d+)?)*$")
 
 
-def select(spec, default_folder):
-    """The tests that `spec` names (None: all of the built set in `default_folder`)."""
-    if spec is None or RANGE.match(spec):
+def select(which, default_folder):
+    """The tests that `which` names (None: all of the built set in `default_folder`)."""
+    if which is None or RANGE.match(which):
         tests = built_set(default_folder) if os.path.isdir(default_folder) else None
         if tests is None:
             raise TestsError(f"no built tests in {default_folder}")
-        if spec is None:
+        if which is None:
             return tests
         wanted = set()
-        for part in spec.split(","):
+        for part in which.split(","):
             low, _, high = part.partition("-")
             wanted.update(range(int(low), int(high or low) + 1))
         chosen = [t for t in tests if t.number in wanted]
@@ -101,12 +101,12 @@ def select(spec, default_folder):
         if missing:
             raise TestsError(f"no test {missing[0]} in {default_folder} (it has {len(tests)})")
         return chosen
-    if os.path.isdir(spec):
-        if os.path.isfile(os.path.join(spec, "manifest.json")):
-            return built_set(spec)
-        tests = of_files(os.path.join(spec, name) for name in os.listdir(spec))
+    if os.path.isdir(which):
+        if os.path.isfile(os.path.join(which, "manifest.json")):
+            return built_set(which)
+        tests = of_files(os.path.join(which, name) for name in os.listdir(which))
     else:
-        tests = of_files(glob.glob(spec))
+        tests = of_files(glob.glob(which))
     if not tests:
-        raise TestsError(f"no tests in {spec}")
+        raise TestsError(f"no tests in {which}")
     return tests
