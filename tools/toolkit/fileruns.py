@@ -2,7 +2,7 @@
 standard output into a file, standard error kept (its first 64 KiB), the CPU time (user +
 system) and peak memory it used, an optional CPU limit (the kernel's) and a wall-clock
 timeout. Each run has a session of its own, ended whole on a timeout or
-by end_all(). Verified through tools/tests/package_test.py and export_test.py."""
+by runs.end_all(). Verified through tools/tests/package_test.py and export_test.py."""
 import math
 import os
 import resource
@@ -14,7 +14,7 @@ import time
 from dataclasses import dataclass
 
 # One registry of the runs in progress for every tool: runs.end_all() ends these too.
-from .runs import _live, _live_lock, end_all  # noqa: F401
+from .runs import _live, _live_lock
 
 STDERR_KEPT = 65536
 

@@ -29,7 +29,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from . import export, fileruns, problems, programs, verify, verify_kattis, verify_polygon
+from . import export, problems, programs, verify, verify_kattis, verify_polygon
 from .errors import ArgumentParser, ToolError
 from .problem_programs import Programs
 from .testset import Builder, Cache, write
@@ -120,11 +120,7 @@ def verify_package(folder, jobs):
 
 
 def main(argv):
-    try:
-        return run(parse_args(argv))
-    except KeyboardInterrupt:
-        fileruns.end_all()
-        raise
+    return run(parse_args(argv))
 
 
 def run(opts):
