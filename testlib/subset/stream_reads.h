@@ -13,9 +13,13 @@ inline void InStream::bindFile(const std::string& path, TMode mode) {
     opened_ = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
+        // testlib takes a directory's size as -1 and refuses it as too large; pipes and
+        // devices have no size and are read as they come.
         struct stat status {};
-        const long long size = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
-        if (size > 134217728) {
+        const bool known = ::fstat(fd, &status) == 0;
+        const bool directory = known && S_ISDIR(status.st_mode);
+        const long long size = known && S_ISREG(status.st_mode) ? status.st_size : -1;
+        if (size > 134217728 || directory) {
             ::close(fd);
             quitf(_pe, "File size exceeds %d bytes, size is %d", 134217728, static_cast<int>(size));
         }

@@ -1,7 +1,7 @@
 // The checker side of the testlib subset, call by call: the non-strict reads of `ouf`,
 // `ans` and `inf` with their messages, who pays for a failed read (the output: wrong
 // answer or wrong output format; the answer and the input: FAIL with the file's name),
-// files that are missing, too large or not readable, points, and the helpers of
+// files that are missing, too large or directories, points, and the helpers of
 // token-comparing checkers. Each case runs in-process and compares what standard error
 // would get.
 #include <gtest/gtest.h>
@@ -187,7 +187,7 @@ struct SizedFile {
     ~SizedFile() { std::remove(path.c_str()); }
 };
 
-TEST(CheckerFiles, SizeLimitMissingAndUnreadable) {
+TEST(CheckerFiles, SizeLimitDirectoriesAndMissing) {
     const SizedFile at_limit(134217728), above(134217729);
     testlib_test::fresh_run(testlib_subset::Mode::checker);
     EXPECT_EQ(report_of([&] { ouf.bindFile(at_limit.path, _output); }), "");
@@ -199,8 +199,11 @@ TEST(CheckerFiles, SizeLimitMissingAndUnreadable) {
               "wrong output format Output file not found: \"/nonexistent/out\"");
     EXPECT_EQ(report_of([] { ans.bindFile("/nonexistent/ans", _answer); }),
               "FAIL Answer file not found: \"/nonexistent/ans\"");
-    EXPECT_EQ(report_of([] { ouf.bindFile(".", _output); ouf.readInt(); }),
-              "FAIL BufferedFileInputStreamReader: unable to read (.)");
+    // A directory counts as size -1, refused at once, before any read.
+    EXPECT_EQ(report_of([] { ouf.bindFile(".", _output); }),
+              "wrong output format File size exceeds 134217728 bytes, size is -1");
+    EXPECT_EQ(report_of([] { ans.bindFile("/tmp", _answer); }), "FAIL File size exceeds 134217728 bytes, size is -1 (/tmp)");
+    EXPECT_EQ(report_of([] { inf.bindFile("/", _input); }), "FAIL File size exceeds 134217728 bytes, size is -1 (/)");
     // A missing input reads as empty.
     EXPECT_EQ(report_of([] {
                   inf.bindFile("/nonexistent/in", _input);
