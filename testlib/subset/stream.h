@@ -27,6 +27,13 @@ class InStream {
 public:
     // Standard input, strict, named "stdin" (what registerValidation binds).
     void bindStdin() { bind(std::string(), 0, true, _input, "stdin", true); }
+    // Standard input, non-strict (an interactor's `ouf`: what the solution writes).
+    void bindStandardInput(TMode mode) { bind(std::string(), 0, true, mode, "stdin", false); }
+    // No file: every read finds the end, and a failure names the stream `name`.
+    void bindNothing(TMode mode, const std::string& name) {
+        bind(std::string(), -1, false, mode, name, false);
+        opened_ = false;
+    }
     // Given bytes as the validator's standard input (for tests of the subset).
     void bindText(const std::string& text) { bind(text, -1, true, _input, "stdin", true); }
     // Given bytes as a checker's file named `name` (for tests of the subset).
