@@ -11,7 +11,7 @@
 #include "testlib.h"
 
 template <typename Same>
-[[noreturn]] void check_lines(Same same) {
+void check_lines(Same same) {
     int n = 0;
     std::string expected, found;
     while (!ans.eof()) {

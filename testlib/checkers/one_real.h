@@ -8,7 +8,7 @@
 #include "testlib.h"
 
 template <typename Accepts>
-[[noreturn]] void check_one_real(Accepts accepts) {
+void check_one_real(Accepts accepts) {
     const double expected = ans.readDouble();
     const double found = ouf.readDouble();
     if (!accepts(expected, found)) quitf(_wa, "expected %.10f, found %.10f", expected, found);

@@ -8,7 +8,7 @@
 
 #include "testlib.h"
 
-[[noreturn]] inline void check_real_sequence(double bound, int decimals) {
+inline void check_real_sequence(double bound, int decimals) {
     int n = 0;
     double expected = 0, found = 0;
     while (!ans.seekEof()) {

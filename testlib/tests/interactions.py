@@ -3,11 +3,12 @@
 status, what the solution was sent and the files left (tout, the report file).
 
 Usage: interactions.py --bin-dir DIR [--bin-dir DIR...] [--real-testlib 0|1] TABLE.json NAME
-       interactions.py --list TABLE.json      (prints "files" and the name of each pipe run)
+       interactions.py --list TABLE.json      (prints "files" and "pipes")
 
 TABLE.json: {"files": {NAME: TEXT}, "runs": [RUN, ...], "pipes": [PIPE, ...]} (texts: each
-character U+0000..U+00FF stands for one byte). NAME "files" runs every RUN in one go, any
-other NAME the PIPE of that name. Every run gets a fresh folder holding the files it names.
+character U+0000..U+00FF stands for one byte). NAME "files" runs every RUN, "pipes" every
+PIPE (four at a time: most of their time is waiting), any other NAME the PIPE of that name.
+Every run gets a fresh folder holding the files it names.
 
 RUN (standard input from a file, standard output captured): "name", "program", "args",
 "files" ({NAME IN THE FOLDER: NAME IN THE TABLE}), "dirs" (folders to make there), "stdin",
@@ -29,6 +30,7 @@ afterwards in the same folder, {"program", "args", "stderr", "exit"}, as a judge
 tout).
 Exit status: 0 pass, 1 fail, 77 skipped."""
 import argparse
+import concurrent.futures
 import json
 import os
 import signal
@@ -195,31 +197,29 @@ def main(argv):
     with open(opts.table, encoding="utf-8") as f:
         table = json.load(f)
     if opts.list:
-        print("\n".join(["files"] + [p["name"] for p in table.get("pipes", [])]))
+        print("files\npipes")
         return 0
     real = opts.real_testlib not in ("0", "", "false", "OFF")
     if opts.name == "files":
-        runs = [r for r in table["runs"] if not (real and r.get("subset_only"))]
-        failed = 0
-        for run in runs:
-            problems = file_run(run, table["files"], opts.bin_dir)
-            if problems:
-                failed += 1
-                print(f"FAIL {run['name']}: {run['program']} {' '.join(run.get('args', []))} "
-                      f"< {text_bytes(run.get('stdin', ''))[:200]!r}")
-                for p in problems:
-                    print("  " + p)
-        print(f"{len(runs) - failed} of {len(runs)} runs pass")
-        return 1 if failed else 0
-    run = next(p for p in table["pipes"] if p["name"] == opts.name)
-    if real and run.get("subset_only"):
-        print("skipped: the run holds for the project's testlib subset only")
+        runs, run_one = table["runs"], file_run
+    else:
+        runs, run_one = [p for p in table["pipes"] if opts.name in ("pipes", p["name"])], pipe_run
+    skipped = [r for r in runs if real and r.get("subset_only")]
+    runs = [r for r in runs if r not in skipped]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=1 if run_one is file_run else 4) as pool:
+        outcomes = list(pool.map(lambda r: run_one(r, table["files"], opts.bin_dir), runs))
+    failed = 0
+    for run, problems in zip(runs, outcomes):
+        if problems:
+            failed += 1
+            print(f"FAIL {run['name']}: {run['program']} {' '.join(run.get('args', []))} "
+                  f"< {text_bytes(run.get('stdin', ''))[:200]!r} {' '.join(run.get('solution', []))}")
+            for p in problems:
+                print("  " + p)
+    print(f"{len(runs) - failed} of {len(runs)} runs pass" + (f", {len(skipped)} skipped (subset only)" if skipped else ""))
+    if not runs:
         return SKIP
-    problems = pipe_run(run, table["files"], opts.bin_dir)
-    for p in problems:
-        print("  " + p)
-    print(f"{'FAIL' if problems else 'ok'} {run['name']}")
-    return 1 if problems else 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
