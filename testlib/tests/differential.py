@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The testlib programs built against the project's subset and against a real testlib, run
-side by side: the four shipped validators, the probe validator and the probe checker, on a
-fixed set of generated and mutated inputs and argument lists. Every run compares exit
-status, standard output, standard error and the files the program writes (the overview
-log, the checker's report file); each difference is printed with its command line and
-input, and makes the run fail.
+side by side: the four shipped validators and checkers, the standard checkers, the guessing
+game's interactor and the probe validator, checker and interactor, on a fixed set of
+generated and mutated inputs and argument lists. Every run compares exit status, standard
+output, standard error and the files in the run's folder afterwards (the overview log, the
+report file, tout); each difference is printed with its command line and input, and makes
+the run fail. One difference is documented and expected: `--help` prints a short banner
+in the subset, so those runs compare only the banner's first word and the last line.
 
 Usage: differential.py --subset-dir DIR --real-dir DIR [--real-dir DIR...] --gen-dir DIR
        differential.py --skip REASON      (prints the reason, exit status 77)
@@ -12,6 +14,7 @@ Usage: differential.py --subset-dir DIR --real-dir DIR [--real-dir DIR...] --gen
 Exit status: 0 no difference, 1 differences, 77 skipped.
 """
 import argparse
+import json
 import os
 import random
 import shutil
@@ -24,6 +27,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 VALIDATORS = ["bichrome_validate", "horde_validate", "primesplit_validate", "letterpair_validate"]
 LOG = "log.txt"  # the overview log's name, relative to the run's folder
 REPORT = "report.txt"
+# The standard checkers built as twins (testlib/checkers/NAME.cpp as std_NAME).
+STD_CHECKERS = ["std_" + name for name in ("acmp", "dcmp", "fcmp", "hcmp", "icmp", "lcmp", "ncmp", "nyesno", "rcmp",
+                                           "rcmp4", "rcmp6", "rcmp9", "real_error", "rncmp", "uncmp", "wcmp", "yesno")]
 # Bytes that testlib treats specially somewhere: blanks, NUL, the position markers, 0xFF,
 # signs and digits, a byte >= 0x80.
 SPECIAL = [b"\0", b"\x0b", b"\x11", b"\xff", b"\r", b"\n", b" ", b"\t", b"-", b"+", b"0", b"9", b"a", b"\x80"]
@@ -108,7 +114,7 @@ def probe_runs(rng):
 
 def checker_runs(rng):
     """(program, args, stdin, files): the probe checker on the reference files and mutated
-    outputs, with and without a report file."""
+    outputs, with and without a report file; a directory (None) in place of each file."""
     folder = os.path.join(HERE, "reference_runs")
     files = {name: open(os.path.join(folder, name), "rb").read()
              for name in sorted(os.listdir(folder)) if name != "cases.json"}
@@ -124,15 +130,83 @@ def checker_runs(rng):
             for ans in answers:
                 if inp == "in" or rng.randrange(8) == 0:
                     runs.append(("checker_probe", [inp, out, ans] + rng.choice(tails), b"", files))
-    for args in (["--help"], ["in", "o5"], ["in", "o5", "a5", "--testset"], ["in", "o5", "a5", "/nonexistent/r"]):
+    files["d"] = None
+    for args in (["--help"], ["in", "o5"], ["in", "o5", "a5", "--testset"], ["in", "o5", "a5", "/nonexistent/r"],
+                 ["in", "o5", "a5", "--testset", ""], ["d", "o5", "a5"], ["in", "d", "a5"], ["in", "o5", "d"],
+                 ["in", "d", "a5", REPORT, "-appes"], ["d", "d", "d"]):
         runs.append(("checker_probe", args, b"", files))
     return runs
 
 
+# The product checkers: for each, its input, answer and output files; the runs mutate the
+# output most, the answer and the input less.
+PRODUCT_CHECKERS = {
+    "bichrome_check": (b"", b"25\n", [b"25\n", b" 25 \r\n", b"26\n", b"8000000000000000000\n"]),
+    "horde_check": (b"2\n5\n", b"3\n-1\n", [b"3\n-1\n", b"3 -1", b"3\n", b"3\n-1\n0\n"]),
+    "primesplit_check": (b"2\n1 10\n5 5\n", b"2\n-1\n", [b"2\n-1\n", b"2 -1\n", b"3\n-1\n"]),
+    "letterpair_check": (b"", b"QZ\n", [b"QZ\n", b"qz\n", b":(\n", b"QZ QZ\n"]),
+}
+
+
+def product_checker_runs(rng):
+    runs = []
+    tails = [[], [], [REPORT], [REPORT, "-appes"], ["--testset", "t"], ["--group", "g"]]
+    for program, (inp, answer, outputs) in PRODUCT_CHECKERS.items():
+        def run(i, o, a, tail=None):
+            files = {"in": i, "out": o, "ans": a}
+            runs.append((program, ["in", "out", "ans"] + (rng.choice(tails) if tail is None else tail), b"", files))
+        for output in outputs + mutations(outputs[0], rng, 40) + [None]:
+            run(inp, output, answer)
+        for ans in mutations(answer, rng, 15) + [None, b""]:
+            run(inp, outputs[0], ans)
+        for i in mutations(inp, rng, 10) + [None]:
+            run(i, outputs[0], answer)
+        for args in (["--help"], ["in", "out"], ["in", "out", "ans", "--testset", ""]):
+            runs.append((program, args, b"", {"in": inp, "out": outputs[0], "ans": answer}))
+    return runs
+
+
+def std_checker_runs(rng):
+    """The standard checkers on the answers and outputs of their table, and mutated outputs."""
+    with open(os.path.join(HERE, "std_checkers.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    runs = []
+    for program, checkers in table["programs"].items():
+        if program not in STD_CHECKERS:
+            continue
+        for row in (r for r in table["rows"] if r["checker"] in checkers):
+            answer, output = row["answer"].encode("latin-1"), row["output"].encode("latin-1")
+            for out in [output] + mutations(output, rng, 2):
+                tail = rng.choice([[], [], [REPORT], [REPORT, "-appes"]])
+                runs.append((program, ["in", "out", "ans"] + tail, b"", {"in": b"", "out": out, "ans": answer}))
+    return runs
+
+
+def interactor_runs():
+    """The interactors' runs from files (standard input given): the probe's and the guessing
+    game's, as their tables hold them, without the runs that hold for the subset only."""
+    runs = []
+    for path in (os.path.join(HERE, "interactor_cases.json"),
+                 os.path.join(HERE, "..", "..", "problems", "guess-number", "interactor_runs.json")):
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+        for run in table["runs"]:
+            if run.get("subset_only"):
+                continue
+            files = {name: table["files"][source].encode("latin-1") for name, source in run["files"].items()}
+            files.update({name: None for name in run.get("dirs", [])})
+            runs.append((run["program"], run["args"], run["stdin"].encode("latin-1"), files))
+    return runs
+
+
 def run_once(program, args, data, files):
-    """Exit status, stdout, stderr and the files written, in a fresh folder holding `files`."""
+    """Exit status, stdout, stderr and the files afterwards, in a fresh folder holding
+    `files` (None: a directory)."""
     with tempfile.TemporaryDirectory() as folder:
         for name, content in files.items():
+            if content is None:
+                os.mkdir(os.path.join(folder, name))
+                continue
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(content)
         try:
@@ -140,19 +214,31 @@ def run_once(program, args, data, files):
             outcome = [proc.returncode, proc.stdout, proc.stderr]
         except subprocess.TimeoutExpired:
             outcome = ["timeout", b"", b""]
-        written = {}
+        after = {}
         for name in sorted(os.listdir(folder)):
-            if name not in files:
-                with open(os.path.join(folder, name), "rb") as f:
-                    written[name] = f.read()
-        return outcome + [written]
+            path = os.path.join(folder, name)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    after[name] = f.read()
+        return outcome + [after]
+
+
+def same_outcome(args, subset, real):
+    """Whether two outcomes agree; for `--help`, whose banner differs on purpose, the
+    banner's first word and the last line of standard error stand for the whole."""
+    if subset == real or args != ["--help"]:
+        return subset == real
+    if [subset[0], subset[1], subset[3]] != [real[0], real[1], real[3]]:
+        return False
+    return all(err.startswith(b"TESTLIB 0.9.41") for err in (subset[2], real[2])) and \
+        subset[2].rstrip(b"\n").rsplit(b"\n", 1)[-1] == real[2].rstrip(b"\n").rsplit(b"\n", 1)[-1]
 
 
 def find(dirs, name):
     for folder in dirs:
         path = os.path.join(folder, name)
         if os.path.isfile(path):
-            return path
+            return os.path.abspath(path)
     raise SystemExit(f"differential.py: no {name} in {', '.join(dirs)}")
 
 
@@ -162,7 +248,7 @@ def compare(runs, subset_dirs, real_dirs, out=sys.stdout):
     for program, args, data, files in runs:
         subset = run_once(find(subset_dirs, program), args, data, files)
         real = run_once(find(real_dirs, program), args, data, files)
-        if subset != real:
+        if not same_outcome(args, subset, real):
             differences += 1
             print(f"DIFFERENT: {program} {' '.join(repr(a) for a in args)} < {data[:200]!r}", file=out)
             for what, s, r in zip(("exit", "stdout", "stderr", "files"), subset, real):
@@ -178,12 +264,13 @@ def all_runs(gen_dir):
     def gen(name):
         return find([gen_dir], name)
     runs = [(p, a, d, {}) for p, a, d in validator_runs(gen, rng) + probe_runs(rng)]
-    return runs + checker_runs(rng)
+    return runs + checker_runs(rng) + product_checker_runs(rng) + std_checker_runs(rng) + interactor_runs()
 
 
 def self_test():
-    """Two fake builds of validator_probe, equal but on one input: exactly that one run
-    must be reported."""
+    """Two fake builds, equal but on one input of validator_probe and in the middle of
+    checker_probe's banner: exactly the differing inputs must be reported, and the banner
+    only where the run is not plain `--help`."""
     with tempfile.TemporaryDirectory() as top:
         dirs = []
         for name, odd in (("subset", b"x"), ("real", b"y")):
@@ -194,8 +281,13 @@ def self_test():
                 f.write(f"#!/bin/sh\ninput=$(cat)\n[ \"$input\" = {odd.decode()} ] && echo odd >&2 && exit 3\n"
                         f"echo written > {LOG}\nexit 0\n")
             os.chmod(path, 0o755)
+            path = os.path.join(folder, "checker_probe")
+            with open(path, "w") as f:
+                f.write(f"#!/bin/sh\nprintf 'TESTLIB 0.9.41 {name}\\nlast line\\n' >&2\nexit 3\n")
+            os.chmod(path, 0o755)
             dirs.append(folder)
         runs = [("validator_probe", [], data, {}) for data in (b"x", b"5", b"y")]
+        runs += [("checker_probe", ["--help"], b"", {}), ("checker_probe", ["--help", "more"], b"", {})]
         lines = []
 
         class Sink:
@@ -203,10 +295,10 @@ def self_test():
                 lines.append(text)
         found = compare(runs, [dirs[0]], [dirs[1]], out=Sink())
         text = "".join(lines)
-        if found != 2 or "b'x'" not in text or "b'y'" not in text or "b'5'" in text:
-            print(f"self-test: expected the inputs x and y reported, got {found}:\n{text}")
+        if found != 3 or "b'x'" not in text or "b'y'" not in text or "b'5'" in text or "'more'" not in text:
+            print(f"self-test: expected the inputs x and y and the banner of --help more reported, got {found}:\n{text}")
             return 1
-    print("self-test: both differences found, the equal run passed")
+    print("self-test: every difference found, the equal runs and the banner of --help passed")
     return 0
 
 
