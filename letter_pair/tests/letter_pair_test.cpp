@@ -52,15 +52,14 @@ TEST(LetterPair, ClassifiesTheFirstWord) {
     }
 }
 
-TEST(LetterPair, KeepsTheWordRead) {
+TEST(LetterPair, KnowsTheBytesOfTheLastWord) {
     std::istringstream in("  \n\xffq\xfe  second");
     classify_word(in);
-    EXPECT_EQ(s, "\xffq\xfe");
-    EXPECT_TRUE(go('q'));
-    EXPECT_FALSE(go('z'));
+    for (const char c : {'\xff', 'q', '\xfe'}) EXPECT_TRUE(go(c)) << static_cast<int>(c);
+    for (const char c : {'z', 's', ' ', '\n', '\0'}) EXPECT_FALSE(go(c)) << static_cast<int>(c);
     std::istringstream empty("   ");
     classify_word(empty);
-    EXPECT_EQ(s, "");
+    EXPECT_FALSE(go('q'));
     EXPECT_FALSE(go('\0'));
 }
 
