@@ -32,6 +32,7 @@ TEST(LetterPair, ClassifiesTheFirstWord) {
         {"capital Q alone", "Q", ":("},
         {"no letter of interest", "hello", ":("},
         {"leading spaces and blank lines are skipped", "\n\n   \t QZ", "QZ"},
+        {"a word after a first block of 100,000 blanks", std::string(100000, ' ') + "QZ", "QZ"},
         {"letters only in the second word", "Q Z", ":("},
         {"pair in the second word is ignored", "abc\nQZqz\n", ":("},
         {"carriage return ends the word", "Q\rZ", ":("},
