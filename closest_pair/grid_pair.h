@@ -97,7 +97,8 @@ uint32_t keep_first_arrivals(Place* places, uint32_t count, Ranks& ranks) {
     return kept;
 }
 
-// Whether both places are of the wide kind, which only the tree takes.
+// Whether the places are narrow ones: wide places (a coordinate beyond 10^9) take the tree
+// alone, without a budget.
 template <class T>
 inline constexpr bool triangulable = std::is_same_v<T, Narrow>;
 
