@@ -85,24 +85,28 @@ def alternate(commands, runs=7):
     return [(statistics.median(t), peak) for t, peak in zip(times, peaks)]
 
 
-def alternate_cpu(commands, runs=7):
+def alternate_cpu(commands, runs=7, piped=False):
     """Like alternate, but the median of each command's own CPU time (user + system, as
     the launcher reports it): on a machine shared with other work, wall time also counts
-    the waits for a processor."""
+    the waits for a processor. `piped`: each input comes through a pipe from cat."""
     for argv, stdin_path in commands:
-        run_cpu(argv, stdin_path)
+        run_cpu(argv, stdin_path, piped)
     times = [[] for _ in commands]
     for _ in range(runs):
         for i, (argv, stdin_path) in enumerate(commands):
-            times[i].append(run_cpu(argv, stdin_path))
+            times[i].append(run_cpu(argv, stdin_path, piped))
     return [statistics.median(t) for t in times]
 
 
-def run_cpu(argv, stdin_path=None):
+def run_cpu(argv, stdin_path=None, piped=False):
     """One run: the program's CPU seconds, from the launcher's report."""
     with open(stdin_path or os.devnull, "rb") as stdin:
-        proc = subprocess.run([program("peak_rss")] + list(argv), stdin=stdin,
+        feeder = subprocess.Popen(["cat"], stdin=stdin, stdout=subprocess.PIPE) if piped else None
+        proc = subprocess.run([program("peak_rss")] + list(argv), stdin=feeder.stdout if piped else stdin,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if feeder:
+            feeder.stdout.close()
+            feeder.wait()
     if proc.returncode != 0:
         sys.exit(f"bench: {' '.join(argv)} ended with status {proc.returncode}")
     line = [l for l in proc.stderr.decode("latin-1").splitlines() if l.startswith("cpu_seconds ")][-1]

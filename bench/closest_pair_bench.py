@@ -8,7 +8,11 @@ family_gen). Prints a markdown table: median wall seconds over 7 rounds in which
 programs run in turn, the grid's ratios to both baselines on the same file, and both
 solvers' peak resident MiB; then, on every instance where the plain grid ends in
 reasonable time, whether the grid returns exactly its pair (grid_check).
-bench/closest_pair_bench.py NAME... times only the named instances."""
+bench/closest_pair_bench.py NAME... times only the named instances.
+bench/closest_pair_bench.py --growth counts the grid's instructions (callgrind) on the
+ring families at 50k, 200k and 800k points per set, beside parse_only's, and prints the
+growth exponent between sizes."""
+import math
 import os
 import random
 import subprocess
@@ -47,7 +51,7 @@ def crowded_far(rng, n):
 SIZES = [("100k", 100_000), ("1M", 1_000_000)]
 FAMILIES = ["every_round_improves", "flood", "line_and_outlier", "lines_at_an_angle", "rings", "spiral", "parabolas",
             "tied_minimum", "caterpillar", "caterpillar_late_tie", "lines_10_apart", "power_of_two_lattice",
-            "lattice_centres", "late_wide"]
+            "lattice_centres", "late_wide", "ring", "ring_late_trio"]
 
 
 
@@ -73,11 +77,19 @@ INSTANCES = [
 ] + [
     (f"{name.replace('_', ' ')} {tag} + {tag}", f"family_{name}_{tag.lower()}", ("family", name, n))
     for name in FAMILIES for tag, n in SIZES
+] + [
+    ("ring late trio 50k + 50k", "family_ring_late_trio_50k", ("family", "ring_late_trio", 50_000)),
 ]
 
-# The plain grid re-files every point in every round of this family: hours at these sizes
-# (the unit tests compare the pair on it at small sizes).
-UNCHECKED = {"family_every_round_improves_100k", "family_every_round_improves_1m"}
+# The plain grid re-files every point in every round of the first family, and searches the
+# whole ring from every crowd point in the ring families: hours at these sizes (the unit
+# tests compare the pair on them at small sizes).
+UNCHECKED = {f"family_{name}_{tag}" for name in ("every_round_improves", "ring", "ring_late_trio")
+             for tag in ("50k", "100k", "1m")}
+# Every KD-tree query from the crowd searches nearly the whole ring (or, in rings 1M, a
+# crowded cell of copies): minutes to hours a run at these sizes.
+NO_KDTREE = {"family_ring_100k", "family_ring_1m", "family_rings_1m"}
+GROWTH_SIZES = (50_000, 200_000, 800_000)
 
 
 def write_instance(name):
@@ -114,11 +126,13 @@ def main():
     print("|---|---|---|---|---|---|---|---|")
     for label, name, _ in chosen:
         path = write_instance(name)
-        programs = [[parse], [grid]] + ([[kdtree]] if kdtree else [])
+        with_kdtree = kdtree and name not in NO_KDTREE
+        programs = [[parse], [grid]] + ([[kdtree]] if with_kdtree else [])
         results = bench.alternate([(argv, path) for argv in programs])
         (parse_s, _), (grid_s, peak) = results[0], results[1]
-        kd_s, kd_peak = results[2] if kdtree else (None, None)
-        bench.row(label, f"{parse_s:.4f}", f"{kd_s:.4f}" if kd_s else "not built", f"{grid_s:.4f}",
+        kd_s, kd_peak = results[2] if with_kdtree else (None, None)
+        kd_label = f"{kd_s:.4f}" if kd_s else "not run" if kdtree else "not built"
+        bench.row(label, f"{parse_s:.4f}", kd_label, f"{grid_s:.4f}",
                   f"{grid_s / parse_s:.1f}x", f"{grid_s / kd_s:.2f}x" if kd_s else "-", f"{peak:.1f}",
                   f"{kd_peak:.1f}" if kd_peak else "-")
     # Every timed instance: the grid's pair must be the plain grid's, indices included.
@@ -130,8 +144,37 @@ def main():
         sys.exit("bench: bichrome_grid's pair differs from the plain grid's")
 
 
+def instructions(argv, path):
+    """The instructions that one run executes, counted by callgrind."""
+    out = os.path.join(bench.data_dir(), "callgrind.out")
+    with open(path, "rb") as stdin:
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(out) as counts:
+        total = next(int(line.split()[1]) for line in counts if line.startswith("summary:"))
+    os.remove(out)
+    return total
+
+
+def growth():
+    grid, parse = bench.program("bichrome_grid"), bench.program("parse_only")
+    print("| family | points per set | bichrome_grid instructions | parse_only instructions | ratio | growth |")
+    print("|---|---|---|---|---|---|")
+    for family in ("ring", "ring_late_trio"):
+        before = None
+        for n in GROWTH_SIZES:
+            path = bench.write_file(os.path.join(bench.data_dir(), f"family_{family}_{n}.in"),
+                                    [bench.program("family_gen"), family, str(n)])
+            ours, base = instructions([grid], path), instructions([parse], path)
+            exponent = f"n^{math.log(ours / before[1]) / math.log(n / before[0]):.2f}" if before else ""
+            bench.row(family.replace("_", " "), f"{n:,}", f"{ours:,}", f"{base:,}", f"{ours / base:.1f}x", exponent)
+            before = (n, ours)
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--generate":
         generate(sys.argv[2], sys.argv[3])
+    elif sys.argv[1:] == ["--growth"]:
+        growth()
     else:
         main()

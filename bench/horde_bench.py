@@ -15,6 +15,11 @@ Then the size scan, by CPU time (user + system): files of about 10^6 heroes in t
 heroes each, n from 1 to 4,097, with single-digit values or values near the limits, and
 horde_maker -mmhp 500 -mhhp 9 -mhdmg 9 -tests 10000 -sum_n 2000000, beside parse_only
 (target: at most 4x on every one).
+Then the limits, by CPU time beside parse_only (target: at most 8x) with the peak memory
+(target: at most 256 MiB, the problem's limit): one test of 10^7 heroes (the file's
+limit), hp up to 2^24 - 1 and every dmg 1 but one of 256 (hp and dmg no longer fit 32
+bits together) or of 255 (they do); 76 tests of 131,071 heroes and of 131,072, values
+near the limits.
 Prints markdown tables of medians; ratios are to the baselines' medians in the same run.
 """
 import os
@@ -22,7 +27,7 @@ import random
 import subprocess
 import sys
 
-from bench import alternate, alternate_cpu, data_dir, program, row, write_file
+from bench import alternate, alternate_cpu, data_dir, program, row, run_once, write_file
 
 OPTIONS = ["-mmhp", "1000000000", "-mhhp", "1000000", "-mhdmg", "1000"]
 TEN_TESTS = OPTIONS + ["-tests", "10", "-sum_n", "200000"]
@@ -93,6 +98,32 @@ def size_scan(solver, parse_only):
     print(f"\nWorst ratio of the scan: {worst[0]:.2f} ({worst[1]}).")
 
 
+def print_hero_limit_test(big_dmg):
+    """One test of 10^7 heroes: H = 10^9, hp up to 2^24 - 1, every dmg 1 but one."""
+    rng = random.Random(10)
+    n = 10**7
+    hp = [str(rng.randint(1, (1 << 24) - 1)) for _ in range(n)]
+    dmg = ["1"] * n
+    dmg[rng.randrange(n)] = str(big_dmg)
+    sys.stdout.write(f"1\n1000000000 {n}\n{' '.join(hp)}\n{' '.join(dmg)}\n")
+
+
+def limits(solver, parse_only):
+    print()
+    print("| input | horde_solver ms | parse_only ms | ratio | peak MiB |")
+    print("|---|---|---|---|---|")
+    files = [(f"1 test of 10^7 heroes, one dmg of {d}",
+              write_file(os.path.join(data_dir(), f"horde_10e7_heroes_dmg_{d}.txt"),
+                         [sys.executable, __file__, "--make-limit", str(d)])) for d in (256, 255)]
+    files += [(f"76 tests of {n:,} heroes", write_file(os.path.join(data_dir(), f"horde_76_tests_of_{n}.txt"),
+                                                       [sys.executable, __file__, "--make-tests", str(n), "76"]))
+              for n in (131071, 131072)]
+    for label, path in files:
+        ours, base = alternate_cpu([([solver], path), ([parse_only], path)], 7)
+        _, peak = run_once([solver], path)
+        row(label, f"{ours * 1000:.1f}", f"{base * 1000:.1f}", f"{ours / base:.2f}", f"{peak:.1f}")
+
+
 def make_tiny(n):
     name = os.path.join(data_dir(), f"horde_200000_tests_of_{n}.txt")
     return write_file(name, [sys.executable, __file__, "--make", str(n)])
@@ -125,11 +156,16 @@ def main():
     row("horde_maker " + " ".join(TEN_TESTS), f"{t:.4f}", f"{mib:.1f}", "write_lines", f"{base:.4f}",
         f"{t / base:.2f}")
     size_scan(solver, parse_only)
+    limits(solver, parse_only)
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--make"]:
         print_tiny_tests(int(sys.argv[2]))
+    elif sys.argv[1:2] == ["--make-limit"]:
+        print_hero_limit_test(int(sys.argv[2]))
+    elif sys.argv[1:2] == ["--make-tests"]:
+        print_tiny_tests(int(sys.argv[2]), int(sys.argv[3]))
     elif sys.argv[1:2] == ["--make-scan"]:
         print_scan_tests(int(sys.argv[2]), sys.argv[3])
     else:

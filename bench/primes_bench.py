@@ -11,7 +11,8 @@
 (d) 100,000 queries of each kind, beside parse_only reading the same file (target: at most
     10x), r within 10^6 of 2^31 - 1 unless said otherwise: the kinds in KINDS.
 (e) letterpair on one 64 MiB word holding Q and q but no Z or z, beside parse_only
-    (target: at most 1.5x).
+    (target: at most 1.5x); and on a word of 10^7 bytes through a pipe from cat, beside
+    parse_only through the same pipe (target: at most 2x).
 """
 import os
 import random
@@ -129,7 +130,7 @@ def print_queries(kind):
 def print_long_word(size):
     """One word with Q and q but no Z or z: every scan runs to its end."""
     chunk = (b"Quiet-quality-\xe9" * 4096)[:65536]
-    sys.stdout.buffer.write(chunk * (size // len(chunk)) + b"\n")
+    sys.stdout.buffer.write((chunk * (size // len(chunk) + 1))[:size] + b"\n")
 
 
 def make(name, *what):
@@ -178,6 +179,9 @@ def main():
     word = make("letterpair_64mib.txt", "word", str(64 << 20))
     ours, base = alternate_cpu([([program("letterpair")], word), ([parse_only], word)], 9)
     row("one 64 MiB word, Q and q but no Z or z", ms(ours), ms(base), f"{ours / base:.2f}")
+    word = make("letterpair_10e7.txt", "word", str(10**7))
+    ours, base = alternate_cpu([([program("letterpair")], word), ([parse_only], word)], 9, piped=True)
+    row("one word of 10^7 bytes through a pipe", ms(ours), ms(base), f"{ours / base:.2f}")
 
 
 if __name__ == "__main__":

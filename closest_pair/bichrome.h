@@ -61,6 +61,9 @@ PointPair solve_slow_manhattan(PointSet first, PointSet second);
 // Grid-hash solver: the closest cross pair whenever one is closer than max_value (no
 // answer otherwise, or when a set is empty). Both sets are left unchanged.
 std::optional<PointPair> solve_fast(const PointSet& first, const PointSet& second);
+// The same with the tree's work budget set: its searches give way to the triangulation
+// past `budget` distances and boxes a place (0: always).
+std::optional<PointPair> solve_fast_budgeted(const PointSet& first, const PointSet& second, uint64_t budget);
 // The grid's cell of a point under a squared radius (side sqrt(radius2), or 1 when
 // radius2 <= 0; quotients truncated toward zero), and the 64-bit key of a cell.
 std::pair<int64_t, int64_t> get_cell(const Point& p, int64_t radius2);

@@ -3,11 +3,13 @@
 // neighbours merged while they fit), first-set places ahead; a balanced tree over the
 // leaves holds each subtree's box of first-set places, all sized exactly. Cost: O(N) to
 // build; per second-set place a leaf scan and, only when its best distance reaches past
-// its own cell, a bounded search. Verified by the grid solver's tests.
+// its own cell, a bounded search; a search gives up past a budget of work a place, since
+// some shapes make it quadratic. Verified by the grid solver's tests.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "large_block.h"
 #include "morton.h"
@@ -43,6 +45,16 @@ struct Box {
         const Dist gap_y = y < low[1] ? low[1] - y : y > high[1] ? y - high[1] : 0;
         return T::add(gap_x * gap_x, gap_y * gap_y);
     }
+    // The squared distance between two boxes (the largest if either is empty).
+    Dist distance2(const Box& b) const {
+        if (empty() || b.empty()) {
+            return ~Dist{0};
+        }
+        const auto gap = [&](int axis) -> Dist {
+            return b.high[axis] < low[axis] ? low[axis] - b.high[axis] : high[axis] < b.low[axis] ? b.low[axis] - high[axis] : 0;
+        };
+        return T::add(gap(0) * gap(0), gap(1) * gap(1));
+    }
 };
 
 template <class T>
@@ -52,20 +64,44 @@ typename T::Dist distance2(const Site<typename T::Coord>& a, const Site<typename
     return T::add(dx * dx, dy * dy);
 }
 
+// The closest pair found: its squared distance and its places (first set, second set).
+template <class T>
+struct Best {
+    using Place = Site<typename T::Coord>;
+    typename T::Dist distance;
+    Place first;
+    Place second;
+    bool found;
+
+    // Takes the cross pair (a, b) if it is closer, and hands a pair at the same distance to
+    // `tie(best, a, b)`, which may make it the best pair.
+    template <class Tie>
+    void meet(const Place& a, const Place& b, Tie& tie) {
+        const typename T::Dist d = distance2<T>(a, b);
+        if (d > distance) {
+            return;
+        }
+        if (!found || d < distance) {
+            *this = {d, a, b, true};
+        } else if (a.tag != first.tag || b.tag != second.tag) {
+            tie(*this, a, b);
+        }
+    }
+};
+
+// What a search of the tree found: the best pair, and whether it searched to the end.
+template <class T>
+struct Search {
+    Best<T> best;
+    bool complete;
+};
+
 template <class T>
 class SiteTree {
 public:
     using Coord = typename T::Coord;
     using Dist = typename T::Dist;
     using Place = Site<Coord>;
-
-    // The closest pair found: its squared distance and its places (first set, second set).
-    struct Best {
-        Dist distance;
-        Place first;
-        Place second;
-        bool found;
-    };
 
     // `places`: sorted in Z-order, at most one place of each set at a point. The tree keeps
     // a view of them and reorders each leaf's run.
@@ -91,35 +127,88 @@ public:
 
     // The least squared distance up to `bound` between a first-set and a second-set place,
     // with a pair at it; `tie(best, a, b)` is called for each other pair met at the best
-    // distance so far, and may make it the best pair.
+    // distance so far, and may make it the best pair. Gives up, with the best pair so far,
+    // once the distances and boxes it has measured pass `budget` for each second-set place
+    // searched from, with a head start of 64 places and one in 1024 of all places for the
+    // first searches, which have no bound yet.
     template <class Tie>
-    Best closest(Dist bound, Tie tie) const {
-        Best best{bound, {}, {}, false};
-        const auto meet = [&](const Place& a, const Place& b) {
-            const Dist d = distance2<T>(a, b);
-            if (d > best.distance) {
-                return;
-            }
-            if (!best.found || d < best.distance) {
-                best = {d, a, b, true};
-            } else if (a.tag != best.first.tag || b.tag != best.second.tag) {
-                tie(best, a, b);
-            }
+    Search<T> closest(Dist bound, Tie tie, uint64_t budget) const {
+        Search<T> search{{bound, {}, {}, false}, true};
+        Best<T>& best = search.best;
+        uint64_t work = 0, allowed = 0;
+        const auto allow = [&](uint64_t places) {
+            allowed = __builtin_mul_overflow(budget, places, &places) || __builtin_add_overflow(allowed, places, &allowed)
+                          ? UINT64_MAX
+                          : allowed;
         };
+        allow(count_ / 1024 + 64);
         for (uint32_t leaf = 0; leaf < leaf_count(); ++leaf) {
             const uint32_t start = leaves_[leaf].start, mid = leaves_[leaf].mid, end = leaves_[leaf + 1].start;
             Subtree path[34];  // from the root down to the leaf (at most 2^32 leaves), once needed
             int depth = -1;
+            allow(end - mid);
             for (uint32_t i = mid; i < end; ++i) {
                 const Place& b = places_[i];
-                for (uint32_t j = start; j < mid; ++j) meet(places_[j], b);
+                for (uint32_t j = start; j < mid; ++j) best.meet(places_[j], b, tie);
+                work += mid - start + 1;
                 if (margin2(leaf, leaf + 1, b) <= best.distance) {
                     if (depth < 0) depth = path_to(leaf, path);
-                    search_around(path, depth, b, best.distance, [&](const Place& a) { meet(a, b); });
+                    search_around(path, depth, b, best.distance, work, [&](const Place& a) { best.meet(a, b, tie); });
+                }
+                if (work > allowed) {
+                    search.complete = false;
+                    return search;
                 }
             }
         }
-        return best;
+        return search;
+    }
+
+    // The same search led by leaves: the second-set places of a leaf look for first-set
+    // places together, from the root down, by their box. Where a small bound prunes the same
+    // subtrees around every place of a leaf, one search serves them all.
+    template <class Tie>
+    Search<T> closest_by_leaf(Dist bound, Tie tie, uint64_t budget) const {
+        Search<T> search{{bound, {}, {}, false}, true};
+        Best<T>& best = search.best;
+        uint64_t work = 0, allowed = 0;
+        const auto allow = [&](uint64_t places) {
+            allowed = __builtin_mul_overflow(budget, places, &places) || __builtin_add_overflow(allowed, places, &allowed)
+                          ? UINT64_MAX
+                          : allowed;
+        };
+        allow(count_ / 1024 + 64);
+        for (uint32_t leaf = 0; leaf < leaf_count(); ++leaf) {
+            const uint32_t mid = leaves_[leaf].mid, end = leaves_[leaf + 1].start;
+            if (mid == end) continue;
+            Box<T> around = Box<T>::none();
+            for (uint32_t i = mid; i < end; ++i) around.include(places_[i].x, places_[i].y);
+            allow(end - mid);
+            Subtree pending[35];  // the root, then one sibling per level
+            size_t count = 0;
+            pending[count++] = {0, 0, leaf_count()};
+            while (count > 0) {
+                const Subtree t = pending[--count];
+                ++work;
+                if (boxes_[t.node].distance2(around) > best.distance) {
+                    continue;
+                }
+                if (t.r - t.l == 1) {
+                    for (uint32_t j = leaves_[t.l].start; j < leaves_[t.l].mid; ++j) {
+                        for (uint32_t i = mid; i < end; ++i) best.meet(places_[j], places_[i], tie);
+                    }
+                    work += uint64_t{leaves_[t.l].mid - leaves_[t.l].start} * (end - mid);
+                    continue;
+                }
+                pending[count++] = t.right();
+                pending[count++] = t.left();
+            }
+            if (work > allowed) {
+                search.complete = false;
+                return search;
+            }
+        }
+        return search;
     }
 
     // Keeps only the places for which `keep(place)` holds (each leaf keeps its cell).
@@ -239,10 +328,11 @@ private:
     // ancestors, the nearest first, until an ancestor's cell holds everything within the
     // bound. `visit` may lower `bound`.
     template <class Visit>
-    void search_around(const Subtree (&path)[34], int depth, const Place& b, const Dist& bound, Visit visit) const {
+    void search_around(const Subtree (&path)[34], int depth, const Place& b, const Dist& bound, uint64_t& work,
+                       Visit visit) const {
         while (depth-- > 0) {
             const Subtree& parent = path[depth];
-            search(b.x, b.y, bound, path[depth + 1].l == parent.l ? parent.right() : parent.left(), visit);
+            search(b.x, b.y, bound, path[depth + 1].l == parent.l ? parent.right() : parent.left(), work, visit);
             if (depth > 0 && margin2(parent.l, parent.r, b) > bound) {
                 return;
             }
@@ -250,19 +340,22 @@ private:
     }
 
     // Calls `visit` on every first-set place of every leaf of `top` whose box lies within
-    // `bound` (squared) of (x, y), nearer subtrees first; `visit` may lower `bound`.
+    // `bound` (squared) of (x, y), nearer subtrees first; `visit` may lower `bound`. Adds
+    // the boxes and places it measures to `work`.
     template <class Visit>
-    void search(Coord x, Coord y, const Dist& bound, Subtree top, Visit visit) const {
+    void search(Coord x, Coord y, const Dist& bound, Subtree top, uint64_t& work, Visit visit) const {
         Subtree pending[34];  // one sibling per level
         size_t count = 0;
         pending[count++] = top;
         while (count > 0) {
             const Subtree t = pending[--count];
+            ++work;
             if (boxes_[t.node].distance2(x, y) > bound) {
                 continue;
             }
             if (t.r - t.l == 1) {
                 for (uint32_t i = leaves_[t.l].start; i < leaves_[t.l].mid; ++i) visit(places_[i]);
+                work += leaves_[t.l].mid - leaves_[t.l].start;
                 continue;
             }
             const Subtree left = t.left(), right = t.right();

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         AnswerWriter answers(out);
         Fight fight;
+        HordeSolver solver;
         if (fights.read_count()) {
-            while (fights.next(fight)) answers.put(solve(fight.H, fight.n, fight.hp, fight.dmg));
+            while (fights.next(fight)) answers.put(solver.solve(fight.H, fight.n, fight.hp.data(), fight.dmg.data()));
         }
     }
     const std::optional<std::string>& error = fights.error();

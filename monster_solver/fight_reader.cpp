@@ -29,11 +29,13 @@ std::optional<std::string> FightReader::read_fight(TokenReader& tokens, Fight& f
     fight.n = value;
 
     // The arrays take room for at most 2^22 values at first and grow as values arrive
-    // beyond, so a large n with missing values costs little memory. Plain values within the
+    // beyond, so a large n with missing values takes little room. Plain values within the
     // bounds come by runs; the token reader settles any other value, one at a time.
-    const auto make_room = [n = fight.n](std::vector<int>& values, int filled) {
+    const auto make_room = [n = fight.n](LargeArray<int>& values, int filled) {
         constexpr int first_room = 1 << 22;
-        values.resize(static_cast<size_t>(filled == 0 ? std::min(n, first_room) : std::min(n, 2 * filled)));
+        const size_t size = static_cast<size_t>(filled == 0 ? std::min(n, first_room) : std::min(n, 2 * filled));
+        values.reserve(size);  // no more than asked for
+        values.resize(size);
     };
     const int32_t hp_limit = INT32_MAX - fight.H + 1;  // keeps H + hp - 1 in the 32-bit range
     make_room(fight.hp, 0);

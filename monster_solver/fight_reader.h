@@ -5,16 +5,17 @@
 #include <istream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "counted_reader.h"
+#include "large_array.h"
 
-// One fight as read: the monster's hit points H, and the n heroes' hit points and damages.
+// One fight as read: the monster's hit points H, and the n heroes' hit points and damages
+// (the arrays may hold more than n values, and keep their room from fight to fight).
 struct Fight {
     int H = 0;
     int n = 0;
-    std::vector<int> hp;
-    std::vector<int> dmg;
+    LargeArray<int> hp;
+    LargeArray<int> dmg;
 };
 
 class FightReader {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <numeric>
 #include <random>
 #include <string_view>
@@ -285,6 +286,43 @@ inline Instance late_wide(size_t n) {
     return {numbered(a), numbered(b)};
 }
 
+// A ring around a crowd: the first set on a circle of radius 0.999 * 10^9, the second set
+// in a 1000 x 1000 square at its centre. Every crowd point is nearly as far from the whole
+// ring, so a search outward from each point, bounded by the best distance, sees it all.
+inline Coords circle(size_t n) {
+    Coords ring;
+    for (size_t k = 0; k < n; ++k) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        ring.emplace_back(std::llround(999'000'000 * std::cos(angle)), std::llround(999'000'000 * std::sin(angle)));
+    }
+    return ring;
+}
+
+inline Coords centre_crowd(size_t n) {
+    std::mt19937_64 engine(17);
+    Coords crowd;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t x = draw(engine, int64_t{-500}, int64_t{499});
+        crowd.emplace_back(x, draw(engine, int64_t{-500}, int64_t{499}));
+    }
+    return crowd;
+}
+
+inline Instance ring(size_t n) { return {numbered(circle(n)), numbered(centre_crowd(n))}; }
+
+// The ring with a late trio at (-10^9, -10^9): the second set's last arrival with two
+// first-set points at distance 1, the only pairs that close. The tie sends the search back
+// over every earlier arrival, the ring and its crowd.
+inline Instance ring_late_trio(size_t n) {
+    if (n < 3) return ring(n);
+    Coords a = circle(n - 2), b = centre_crowd(n - 1);
+    const int64_t corner = -1'000'000'000;
+    a.emplace_back(corner + 1, corner);
+    a.emplace_back(corner, corner + 1);
+    b.emplace_back(corner, corner);
+    return in_arrival_order(a, b);
+}
+
 struct Family {
     std::string_view name;
     Instance (*make)(size_t n);
@@ -305,6 +343,8 @@ inline constexpr Family all[] = {
     {"power_of_two_lattice", power_of_two_lattice},
     {"lattice_centres", lattice_centres},
     {"late_wide", late_wide},
+    {"ring", ring},
+    {"ring_late_trio", ring_late_trio},
 };
 
 }  // namespace families

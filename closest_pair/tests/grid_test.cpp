@@ -169,13 +169,22 @@ const struct {
      }},
 };
 
+// The tree's work budgets under which every search, or every search after the first few,
+// gives way to the triangulation: the pair must not change.
+const uint64_t small_budgets[] = {0, 1, 3};
+
 TEST(GridSolver, SamePairAsPlainGridAndSameDistanceAsExhaustive) {
     for (const auto& shape : shapes) {
         for (uint64_t seed = 0; seed < 600; ++seed) {
             Engine engine(seed);
             const Instance in = shape.make(engine);
             const std::optional<PointPair> got = solve_fast(in.first, in.second);
-            ASSERT_EQ(got, reference_solve(in.first, in.second)) << shape.name << ", seed " << seed;
+            const std::optional<PointPair> expected = reference_solve(in.first, in.second);
+            ASSERT_EQ(got, expected) << shape.name << ", seed " << seed;
+            for (const uint64_t budget : small_budgets) {
+                ASSERT_EQ(solve_fast_budgeted(in.first, in.second, budget), expected)
+                    << shape.name << ", seed " << seed << ", budget " << budget;
+            }
             const int64_t least = dist2(solve_slow(in.first, in.second).first, solve_slow(in.first, in.second).second);
             if (got) {
                 ASSERT_EQ(dist2(got->first, got->second), least) << shape.name << ", seed " << seed;
@@ -238,8 +247,11 @@ TEST(GridSolver, CrowdedShapesMatchPlainGrid) {
         {"both sets in one small square", box(5000, 0, 0), box(5000, 0, 0)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(solve_fast(c.first, c.second), reference_solve(c.first, c.second)) << c.name;
-        EXPECT_EQ(solve_fast(c.second, c.first), reference_solve(c.second, c.first)) << c.name << ", sets swapped";
+        const auto expected = reference_solve(c.first, c.second), swapped = reference_solve(c.second, c.first);
+        EXPECT_EQ(solve_fast(c.first, c.second), expected) << c.name;
+        EXPECT_EQ(solve_fast(c.second, c.first), swapped) << c.name << ", sets swapped";
+        EXPECT_EQ(solve_fast_budgeted(c.first, c.second, 0), expected) << c.name << ", triangulated";
+        EXPECT_EQ(solve_fast_budgeted(c.second, c.first, 0), swapped) << c.name << ", sets swapped, triangulated";
     }
 }
 
@@ -279,16 +291,23 @@ TEST(GridSolver, AttackFamiliesMatchPlainGrid) {
     for (const families::Family& family : families::all) {
         for (size_t n : {1, 2, 7, 60, 900}) {
             const Instance in = family.make(n);
-            EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second)) << family.name << ", " << n;
-            EXPECT_EQ(solve_fast(in.second, in.first), reference_solve(in.second, in.first))
-                << family.name << ", " << n << ", sets swapped";
+            const auto expected = reference_solve(in.first, in.second), swapped = reference_solve(in.second, in.first);
+            EXPECT_EQ(solve_fast(in.first, in.second), expected) << family.name << ", " << n;
+            EXPECT_EQ(solve_fast(in.second, in.first), swapped) << family.name << ", " << n << ", sets swapped";
+            for (const uint64_t budget : small_budgets) {
+                EXPECT_EQ(solve_fast_budgeted(in.first, in.second, budget), expected)
+                    << family.name << ", " << n << ", budget " << budget;
+                EXPECT_EQ(solve_fast_budgeted(in.second, in.first, budget), swapped)
+                    << family.name << ", " << n << ", sets swapped, budget " << budget;
+            }
         }
     }
 }
 
 // Instances found to tell the plain grid's tie order from small slips in the tree: a
 // partner at a cell's margin exactly (a bound compared with < instead of <=), the cell's
-// shape (x and y free bits swapped), which rounds may hold a newcomer's partners.
+// shape (x and y free bits swapped), which rounds may hold a newcomer's partners, a bound
+// on the round's radius taken for the radius.
 TEST(GridSolver, TieOrderWitnesses) {
     const struct {
         const char* name;
@@ -307,6 +326,9 @@ TEST(GridSolver, TieOrderWitnesses) {
         {"a lone point in a cell twice as tall as wide",
          "32 1  2 0  12 0  0 12  6 12  12 12  4 4  10 4  4 12  6 8  10 0  2 8  10 2  4 0  2 12  12 2  8 4  8 10  8 6  "
          "4 8  2 2  2 6  0 6  0 10  0 2  0 4  2 10  10 10  8 12  8 2  0 0  4 6  6 0  7 4"},
+        {"a search for the round's radius stopped early, its best so far in other cells (budget 1)",
+         "12 6  3 -2  -1 1  1 -2  3 -2  1 -2  0 -3  -3 -2  0 2  0 2  -3 0  3 0  -1 -3  0 -1  -2 2  0 -2  -3 1  2 -2  "
+         "1 1"},
         {"the round's own first-set point among the partners",
          "40 18  0 0  4 2  0 6  8 2  4 2  6 6  8 2  0 0  0 2  8 4  4 6  8 8  4 8  2 4  4 4  4 4  6 6  8 8  8 6  8 4  "
          "4 2  8 6  0 6  8 2  6 6  6 6  8 2  4 0  4 8  6 8  2 8  2 4  6 4  2 6  6 4  0 2  0 6  6 2  0 4  6 0  3 6  "
@@ -314,7 +336,11 @@ TEST(GridSolver, TieOrderWitnesses) {
     };
     for (const auto& c : cases) {
         const Instance in = read_instance(c.text);
-        EXPECT_EQ(solve_fast(in.first, in.second), reference_solve(in.first, in.second)) << c.name;
+        const auto expected = reference_solve(in.first, in.second);
+        EXPECT_EQ(solve_fast(in.first, in.second), expected) << c.name;
+        for (const uint64_t budget : small_budgets) {
+            EXPECT_EQ(solve_fast_budgeted(in.first, in.second, budget), expected) << c.name << ", budget " << budget;
+        }
     }
 }
 

@@ -32,6 +32,7 @@ TEST(LetterPair, ClassifiesTheFirstWord) {
         {"capital Q alone", "Q", ":("},
         {"no letter of interest", "hello", ":("},
         {"leading spaces and blank lines are skipped", "\n\n   \t QZ", "QZ"},
+        {"a word after a first block of 100,000 blanks", std::string(100000, ' ') + "QZ", "QZ"},
         {"letters only in the second word", "Q Z", ":("},
         {"pair in the second word is ignored", "abc\nQZqz\n", ":("},
         {"carriage return ends the word", "Q\rZ", ":("},
@@ -52,15 +53,14 @@ TEST(LetterPair, ClassifiesTheFirstWord) {
     }
 }
 
-TEST(LetterPair, KeepsTheWordRead) {
+TEST(LetterPair, KnowsTheBytesOfTheLastWord) {
     std::istringstream in("  \n\xffq\xfe  second");
     classify_word(in);
-    EXPECT_EQ(s, "\xffq\xfe");
-    EXPECT_TRUE(go('q'));
-    EXPECT_FALSE(go('z'));
+    for (const char c : {'\xff', 'q', '\xfe'}) EXPECT_TRUE(go(c)) << static_cast<int>(c);
+    for (const char c : {'z', 's', ' ', '\n', '\0'}) EXPECT_FALSE(go(c)) << static_cast<int>(c);
     std::istringstream empty("   ");
     classify_word(empty);
-    EXPECT_EQ(s, "");
+    EXPECT_FALSE(go('q'));
     EXPECT_FALSE(go('\0'));
 }
 

@@ -2,6 +2,7 @@
 // test reader's yield.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -153,6 +154,52 @@ TEST(Solve, MatchesTheMultisetSweepOnAVeryLargeTest) {
     }
 }
 
+// One solver for a run of tests, as the program keeps it: its room, left over from larger
+// tests, must not leak into smaller ones. Every way of ordering the heroes (hp and dmg
+// packed in 32 bits or not) and of ranking the damages (by counting when they stay below
+// n, packed with the position in 32 bits, or apart from it) comes up, in turn, with keys
+// spread over many bits, and values that call for groups of many heroes, so that a hero
+// out of place would show.
+TEST(Solve, OneSolverAcrossTestsOfEveryShape) {
+    std::mt19937 engine(11);
+    const auto uniform = [&](int n, int most) { return random_values(engine, n, most); };
+    const auto log_uniform = [&](int n, int bits) {  // from 1 up to 2^bits, most of them small
+        std::vector<int> v(static_cast<size_t>(n));
+        for (int& x : v) x = 1 + static_cast<int>(engine() % (1u << (1 + engine() % static_cast<unsigned>(bits))));
+        return v;
+    };
+    const auto widened = [&](std::vector<int> v, int value) {  // one value made large
+        v[engine() % v.size()] = value;
+        return v;
+    };
+    struct Test {
+        const char* name;
+        std::vector<int> hp, dmg;
+    };
+    HordeSolver solver;
+    for (int round = 0; round < 3; ++round) {
+        const Test tests[] = {
+            {"packed hp, counted dmg", uniform(20000, 1000), uniform(20000, 1000)},
+            {"wide hp spread over 20 bits, counted dmg", uniform(3000, 1 << 20), widened(uniform(3000, 1), 1 << 13)},
+            {"wide hp, packed dmg", widened(uniform(5000, 1000), 1 << 30), uniform(5000, 100000)},
+            {"wide hp, wide dmg spread over 25 bits", uniform(300, 1000), widened(log_uniform(300, 25), 1 << 26)},
+            {"packed hp, wide dmg", uniform(30000, 7), widened(uniform(30000, 500), 1 << 29)},
+            {"packed hp, packed dmg", uniform(65, 1000), log_uniform(65, 20)},
+            {"wide hp, counted dmg, small", widened(uniform(100, 1000), 1 << 30), uniform(100, 50)},
+        };
+        for (const Test& t : tests) {
+            const int n = static_cast<int>(t.hp.size());
+            const int hp_max = *std::max_element(t.hp.begin(), t.hp.end());
+            for (int64_t H = 1; H + hp_max - 1 <= INT32_MAX; H = H * 3 + 7) {
+                const int expected = solve_with_multiset(static_cast<int>(H), n, t.hp, t.dmg);
+                std::vector<int> hp = t.hp, dmg = t.dmg;  // the solver may reorder them
+                ASSERT_EQ(solver.solve(static_cast<int>(H), n, hp.data(), dmg.data()), expected)
+                    << t.name << ", round " << round << ", H = " << H;
+            }
+        }
+    }
+}
+
 TEST(FightReader, YieldsTheFightsInOrderReusingItsArrays) {
     std::istringstream in("2\n10 2\n5 2\n1 10\n13 1 3 4\n");
     FightReader fights(in);
@@ -161,13 +208,13 @@ TEST(FightReader, YieldsTheFightsInOrderReusingItsArrays) {
     ASSERT_TRUE(fights.next(fight));
     EXPECT_EQ(fight.H, 10);
     EXPECT_EQ(fight.n, 2);
-    EXPECT_EQ(fight.hp, (std::vector<int>{5, 2}));
-    EXPECT_EQ(fight.dmg, (std::vector<int>{1, 10}));
+    EXPECT_EQ(std::vector<int>(fight.hp.begin(), fight.hp.end()), (std::vector<int>{5, 2}));
+    EXPECT_EQ(std::vector<int>(fight.dmg.begin(), fight.dmg.end()), (std::vector<int>{1, 10}));
     ASSERT_TRUE(fights.next(fight));
     EXPECT_EQ(fight.H, 13);
     EXPECT_EQ(fight.n, 1);
-    EXPECT_EQ(fight.hp, std::vector<int>{3});
-    EXPECT_EQ(fight.dmg, std::vector<int>{4});
+    EXPECT_EQ(std::vector<int>(fight.hp.begin(), fight.hp.end()), std::vector<int>{3});
+    EXPECT_EQ(std::vector<int>(fight.dmg.begin(), fight.dmg.end()), std::vector<int>{4});
     EXPECT_FALSE(fights.next(fight));
     EXPECT_EQ(fights.error(), std::nullopt);
 }

@@ -82,6 +82,9 @@ TEST(PrimeTable, PrevPrimeIsTheLargestPrimeNotAbove) {
         {table_limit, 9'999'991},
         {table_limit + 18, 9'999'991},
         {table_limit + 19, 10'000'019},
+        // 19,328,653, in the batch tested after the first candidate, passes the strong tests
+        // to bases 2 and 7: only base 61 shows it composite.
+        {19'328'663, 19'328'651},
         {1'000'000'000, 999'999'937},
         {2'147'483'646, 2'147'483'629},
         {2'147'483'647, 2'147'483'647},
