@@ -121,9 +121,9 @@ class InvokeTest(unittest.TestCase):
         if "cgroup v" in data["isolation"] and "memory" in data["isolation"]:
             self.assertLessEqual(runs_of(data)[("alloc", 1)]["memory"], 32 * MIB)
 
-    def test_adversaries_without_bwrap_and_cgroups(self):
-        data = self.check_adversaries("--no-bwrap", "--no-cgroup")
-        self.assertIn("memory from rusage", data["isolation"])
+    def test_adversaries_without_box_and_cgroups(self):
+        data = self.check_adversaries("--no-sandbox", "--no-cgroup")
+        self.assertIn("memory from /proc and rusage", data["isolation"])
         self.assertLess(runs_of(data)[("sum", 1)]["memory"], 16 * MIB)   # not the worker's own
 
     def test_memory_of_the_tool_stays_bounded(self):
