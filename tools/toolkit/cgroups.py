@@ -172,7 +172,8 @@ def _cpu_file(version):
 
 
 def probe():
-    """The writable cgroup roots for memory, pids and CPU time, and what is missing, in words."""
+    """The writable cgroup roots for memory, pids and CPU time, and what is missing:
+    {"memory cgroup": why, ..., "cgroup2": why}."""
     mounts, own = _mounts(), _own_paths()
     roots, missing = [], {}
     for resource in RESOURCES:
@@ -187,9 +188,10 @@ def probe():
             roots.append(root)
             for resource in root.resources:
                 missing.pop(resource)
-        for resource in missing:
-            missing[resource] += f"; {why}" if why else ""
-    return roots, missing
+    found = {f"{resource} cgroup": why for resource, why in missing.items()}
+    if missing and why:
+        found["cgroup2"] = why
+    return roots, found
 
 
 class RunCgroups:

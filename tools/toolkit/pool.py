@@ -30,6 +30,8 @@ class PoolError(ToolError):
 
 
 class Pool:
+    command = [sys.executable, "-c", BOOT]   # what a worker runs
+
     def __init__(self, jobs, isolation, launcher, folder, user_processes=0):
         self.config = {"launcher": launcher, "cgroups": [r.as_dict() for r in isolation.cgroups],
                        "box": bool(isolation.box), "user_processes": user_processes}
@@ -43,7 +45,7 @@ class Pool:
     def _start(self):
         """A fresh worker with a folder of its own. It dies with the tool."""
         self.started += 1
-        worker = subprocess.Popen([sys.executable, "-c", BOOT], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        worker = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   preexec_fn=_die_with_parent)
         worker.answered = False
         self._send(worker, {**self.config, "folder": os.path.join(self.folder, f"worker{self.started}")})

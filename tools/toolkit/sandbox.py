@@ -154,8 +154,7 @@ def probe(launcher, use_box=True, use_cgroups=True):
     iso = Isolation()
     if use_cgroups:
         iso.cgroups, missing = cgroups.probe()
-        for resource, why in missing.items():
-            iso.missing[f"{resource} cgroup"] = why
+        iso.missing.update(missing)
     else:
         iso.missing["cgroups"] = "not used (--no-cgroup)"
     if use_box:
