@@ -1,7 +1,7 @@
 // The box a program runs in with limited_exec --box: new user (unless the launcher is
 // root), pid, mount, network, IPC, UTS and cgroup namespaces; a root of its own with the
 // system's folders and the given paths read-only, a fresh working folder, /tmp and /dev/shm
-// sharing one size cap, its input at /input, /proc of its own pid namespace and a few
+// each size-capped, its input at /input, /proc of its own pid namespace and a few
 // devices; an unprivileged user without capabilities, no new privileges, the syscall
 // filter (filter.h). The box's init (process 1) reaps everything, kills what is left when
 // the program ends and reports the program's end; the namespaces die with it.
@@ -19,6 +19,10 @@ extern const char* const box_input_path;
 // program's wait status and resource use (with the children it waited for), then that of
 // every process of the box.
 [[noreturn]] void run_in_box(const Options& o);
+
+// The box server (limited_exec --serve FD): makes one box per request on the socket FD,
+// until its other end closes (box_server.cpp).
+[[noreturn]] void serve_boxes(int socket_fd);
 
 // The program's last steps before its exec: no capabilities (not even in the bounding
 // set), the box's user, no new privileges, the syscall filter.

@@ -26,9 +26,13 @@ struct Options {
     bool supervise = false;
     bool box = false;
     unsigned long long box_uid = 0;      // the program's user when the launcher is root (0: chosen)
-    unsigned long long scratch = 64ULL << 20;  // bytes of the box's working folder, /tmp and /dev/shm
+    unsigned long long scratch = 64ULL << 20;  // bytes of each of the box's working folder, /tmp, /dev/shm
     char** program = nullptr;
 };
+
+// The options of a command line (argv[0] is the program's name); a bad one ends the
+// process with exit status 2 and the usage.
+Options parse_options(int argc, char** argv);
 
 // One line on the report descriptor (or standard error).
 void report(const Options& o, const std::string& text);

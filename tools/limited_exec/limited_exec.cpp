@@ -4,7 +4,8 @@
 // place, so the limits and the session are the program's (cost: one exec; with
 // --supervise it forks first and stays as the program's parent, to report the program's
 // own resource use). With --box the program runs in new namespaces as an unprivileged user
-// under a syscall filter (box.cpp). tools/invoke starts every solution through it; its
+// under a syscall filter (box.cpp); --serve makes such boxes on request, without a launcher
+// per run (box_server.cpp). tools/invoke starts every solution through it; its
 // options and errors are checked by cases.json, the box end to end by
 // tools/tests/invoke_test.py and tools/tests/box_test.py.
 #include <fcntl.h>
@@ -32,6 +33,7 @@ constexpr const char* usage =
     "                    [--processes N] [--cgroup PROCS_FILE]... [--dir DIR] [--input FILE]\n"
     "                    [--report-fd FD] [--supervise] [--box [--ro PATH]... [--scratch BYTES]\n"
     "                    [--uid UID]] -- PROGRAM [ARG...]\n"
+    "       limited_exec --serve SOCKET_FD\n"
     "       limited_exec --self-check\n";
 
 [[noreturn]] void bad_usage(const std::string& what) {
@@ -49,7 +51,9 @@ rlim_t number(std::string_view option, const char* text) {
     return static_cast<rlim_t>(value);
 }
 
-Options parse(int argc, char** argv) {
+}  // namespace
+
+Options parse_options(int argc, char** argv) {
     Options o;
     const std::pair<std::string_view, int> limits[] = {
         {"--cpu", RLIMIT_CPU}, {"--address-space", RLIMIT_AS}, {"--file-size", RLIMIT_FSIZE},
@@ -103,6 +107,8 @@ Options parse(int argc, char** argv) {
     o.program = argv + k;
     return o;
 }
+
+namespace {
 
 // Without a box: session, death with the parent, folder, then the program.
 [[noreturn]] void start(const Options& o) {
@@ -188,7 +194,8 @@ void exec_program(const Options& o, bool in_box) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--self-check") return self_check();
-    Options o = parse(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--serve") serve_boxes(static_cast<int>(number("--serve", argv[2])));
+    Options o = parse_options(argc, argv);
     if (o.report_fd != 2 && fcntl(o.report_fd, F_SETFD, FD_CLOEXEC) < 0)
         fail_errno(o, "--report-fd " + std::to_string(o.report_fd));
     if (o.box) run_in_box(o);

@@ -93,7 +93,7 @@ def remove_tree(folder):
         for entry in os.scandir(folder):
             if entry.is_dir(follow_symlinks=False):
                 remove_tree(entry.path)
-        _kill_in(folder)
+        _kill_in(folder, 2 if os.path.exists(os.path.join(folder, "cgroup.kill")) else 1)
         os.rmdir(folder)
     except OSError:
         pass
@@ -197,16 +197,18 @@ def probe():
 class RunCgroups:
     """The cgroup folders of one run (one per root), limits set at creation; the peak
     memory, whether the kernel's out-of-memory killer struck, the CPU time, killing what
-    is left, removal."""
+    is left, removal. Each file is found once: a cgroup file costs an open per read."""
 
     def __init__(self, roots, name, limits):
         self.folders = []
+        self.memory_folder = self.pids_folder = self.cpu_folder = None   # (version, folder)
         for root in roots:
             folder = os.path.join(root["path"], name)
             os.mkdir(folder)
             version, resources = root["version"], set(root["resources"])
-            self.folders.append((version, resources, folder))
+            self.folders.append((version, folder))
             if "memory" in resources:
+                self.memory_folder = (version, folder)
                 if version == 1:
                     _write(f"{folder}/memory.limit_in_bytes", str(limits.memory))
                     _try_write(f"{folder}/memory.memsw.limit_in_bytes", str(limits.memory))
@@ -214,65 +216,52 @@ class RunCgroups:
                     _write(f"{folder}/memory.max", str(limits.memory))
                     _try_write(f"{folder}/memory.swap.max", "0")
             if "pids" in resources:
+                self.pids_folder = (version, folder)
                 _write(f"{folder}/pids.max", str(limits.processes))
+            if "cpu" in resources:
+                self.cpu_folder = (version, folder)
+        # cgroup v2 before Linux 5.19 limits memory but keeps no peak.
+        self.measures_memory = self.memory_folder is not None and (
+            self.memory_folder[0] == 1 or os.path.exists(f"{self.memory_folder[1]}/memory.peak"))
+        self.limits_processes = self.pids_folder is not None
+        self.counts_cpu = self.cpu_folder is not None
 
     def procs_files(self):
-        return [f"{folder}/cgroup.procs" for _, _, folder in self.folders]
-
-    def _has(self, resource):
-        return any(resource in r for _, r, _ in self.folders)
-
-    @property
-    def measures_memory(self):
-        """Whether the kernel keeps the run's peak memory here (cgroup v2 before Linux
-        5.19 limits memory but keeps no peak)."""
-        return any("memory" in r and (v == 1 or os.path.exists(f"{folder}/memory.peak"))
-                   for v, r, folder in self.folders)
-
-    @property
-    def limits_processes(self):
-        return self._has("pids")
-
-    @property
-    def counts_cpu(self):
-        return self._has("cpu")
-
-    def memory(self):
-        """(peak bytes or None, whether the out-of-memory killer ended a process)."""
-        for version, resources, folder in self.folders:
-            if "memory" not in resources:
-                continue
-            if version == 1:
-                peak = _read_int(f"{folder}/memory.max_usage_in_bytes")
-                oom = _field(f"{folder}/memory.oom_control", "oom_kill")
-            else:
-                peak = _read_int(f"{folder}/memory.peak")
-                oom = _field(f"{folder}/memory.events", "oom_kill")
-            return peak, bool(oom)
-        return None, False
+        return [f"{folder}/cgroup.procs" for _, folder in self.folders]
 
     def oom_killed(self):
         """Whether the kernel's out-of-memory killer has ended a process of the run."""
-        return self.memory()[1]
+        if self.memory_folder is None:
+            return False
+        version, folder = self.memory_folder
+        return bool(_field(f"{folder}/memory.oom_control" if version == 1 else f"{folder}/memory.events", "oom_kill"))
+
+    def memory(self):
+        """(peak bytes or None, whether the out-of-memory killer ended a process)."""
+        if self.memory_folder is None:
+            return None, False
+        version, folder = self.memory_folder
+        peak = _read_int(f"{folder}/memory.max_usage_in_bytes" if version == 1 else f"{folder}/memory.peak")
+        return peak, self.oom_killed()
 
     def cpu_seconds(self):
         """The CPU time of every process that was in the run's cgroup, or None."""
-        for version, resources, folder in self.folders:
-            if "cpu" in resources:
-                if version == 1:
-                    ns = _read_int(f"{folder}/cpuacct.usage")
-                    return None if ns is None else ns / 1e9
-                us = _field(f"{folder}/cpu.stat", "usage_usec", None)
-                return None if us is None else us / 1e6
-        return None
+        if self.cpu_folder is None:
+            return None
+        version, folder = self.cpu_folder
+        if version == 1:
+            ns = _read_int(f"{folder}/cpuacct.usage")
+            return None if ns is None else ns / 1e9
+        us = _field(f"{folder}/cpu.stat", "usage_usec", None)
+        return None if us is None else us / 1e6
 
     def kill_all(self):
         """SIGKILL to every process left in the run's cgroups, until none is left."""
-        for _, _, folder in self.folders:
-            _kill_in(folder)
+        for version, folder in self.folders:
+            _kill_in(folder, version)
 
     def remove(self):
-        for _, _, folder in self.folders:
+        for version, folder in self.folders:
             for _ in range(100):
                 try:
                     os.rmdir(folder)
@@ -280,13 +269,14 @@ class RunCgroups:
                 except FileNotFoundError:
                     break
                 except OSError:
-                    _kill_in(folder)
+                    _kill_in(folder, version)
                     os.sched_yield()
 
 
-def _kill_in(folder):
-    """SIGKILL to every process of one cgroup folder, until none is left."""
-    if _try_write(f"{folder}/cgroup.kill", "1"):
+def _kill_in(folder, version=2):
+    """SIGKILL to every process of one cgroup folder, until none is left (cgroup v2 since
+    Linux 5.14 kills them all at once)."""
+    if version == 2 and _try_write(f"{folder}/cgroup.kill", "1"):
         return
     for _ in range(1000):
         pids = _pids(f"{folder}/cgroup.procs")

@@ -38,7 +38,7 @@ def parse(argv):
     ap.add_argument("--output-limit", type=int, default=64, metavar="MIB", help="MiB of output (default 64)")
     ap.add_argument("--processes", type=int, default=16, metavar="N", help="processes and threads (default 16)")
     ap.add_argument("--disk-limit", type=int, default=64, metavar="MIB",
-                    help="MiB of the box's working folder, /tmp and /dev/shm together (default 64)")
+                    help="MiB of each of the box's working folder, /tmp and /dev/shm (default 64)")
     ap.add_argument("--resolution", type=float, default=0.5, metavar="SEC",
                     help="grid of the proposed time limit (default 0.5)")
     ap.add_argument("--checker", metavar="CMD", help="the checker (default: the definition's)")

@@ -113,11 +113,15 @@ def verify_package(folder, jobs):
     print(f"package: {isolation.describe()}", file=sys.stderr)
     try:
         with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
-            verify.use_runner(runner.Runner(os.path.abspath(launcher), [r.as_dict() for r in isolation.cgroups],
-                                            box=bool(isolation.box), folder=os.path.join(work, "runs"),
-                                            nproc_base=sandbox.user_processes()))
-            for line in layout.verify(folder, Path(work), report, jobs):
-                print(line)
+            judge = runner.Runner(os.path.abspath(launcher), [r.as_dict() for r in isolation.cgroups],
+                                  box=bool(isolation.box), folder=os.path.join(work, "runs"),
+                                  nproc_base=sandbox.user_processes())
+            verify.use_runner(judge)
+            try:
+                for line in layout.verify(folder, Path(work), report, jobs):
+                    print(line)
+            finally:
+                judge.close()
     finally:
         isolation.remove()
     for w in report.warnings:

@@ -78,11 +78,12 @@ def children():
     return pids
 
 
-def end_children():
-    """SIGKILL to every child of this process, reaped, until none is left (a child's own
-    children come back here as it dies, when this process is their subreaper)."""
+def end_children(keep=()):
+    """SIGKILL to every child of this process but those in `keep`, reaped, until none is
+    left (a child's own children come back here as it dies, when this process is their
+    subreaper)."""
     for _ in range(1000):
-        found = children()
+        found = [c for c in children() if c not in keep]
         if not found:
             return
         for child in found:

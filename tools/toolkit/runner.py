@@ -10,6 +10,7 @@ starts straight, in a session of its own, bounded in wall time and output only. 
 gives one runs.Run. Verified end to end by tools/tests/invoke_test.py and box_test.py."""
 import atexit
 import itertools
+import socket
 import os
 import select
 import shutil
@@ -46,6 +47,9 @@ class Runner:
         self.counter = itertools.count(1)
         self.current = {}     # thread -> (launcher pid, RunCgroups, box) of the run in progress
         self.lock = threading.Lock()
+        self.server = None    # (pid, socket) of the box server
+        if box:
+            self._start_server()
         # An interpreter outside the system's folders (a version manager's) is shown too.
         prefix = os.path.realpath(sys.base_prefix)
         self.interpreter = [] if prefix.startswith(SYSTEM) or prefix == "/usr" else [prefix]
@@ -68,7 +72,6 @@ class Runner:
                     largv += ["--ro", path]
                 if stdin_path and os.path.realpath(stdin_path) != os.devnull:
                     largv += ["--input", os.path.abspath(stdin_path)]
-                env["HOME"] = "/box"
                 stdin = os.devnull
             else:
                 with self.lock:
@@ -122,6 +125,57 @@ class Runner:
                                      keep_stderr, stdin_fd=f.fileno())
         return self._execute(list(argv), env or os.environ, stdin_path or os.devnull, limits, output_path, keep_stderr)
 
+    # ---- the box server ---------------------------------------------------------------------
+
+    def _start_server(self):
+        """limited_exec --serve: the boxes of this runner's solutions, one per request."""
+        ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+        theirs.set_inheritable(True)
+        try:
+            pid = os.posix_spawn(self.launcher, [self.launcher, "--serve", str(theirs.fileno())],
+                                 {**SOLUTION_ENV, "HOME": "/box"}, file_actions=[
+                                     (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+                                     (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+                                     (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)])
+        except OSError:
+            ours.close()
+            return
+        finally:
+            theirs.close()
+        self.server = (pid, ours)
+
+    def _request(self, args, fds):
+        """Sends one box's request to the server (started again once if it is gone); None,
+        or why it could not be sent."""
+        for attempt in (0, 1):
+            with self.lock:
+                if self.server is None or attempt:
+                    self.close()
+                    self._start_server()
+                server = self.server
+            if server is None:
+                return f"cannot start {self.launcher} --serve"
+            try:
+                socket.send_fds(server[1], [b"\0".join(a.encode() for a in args)], fds)
+                return None
+            except OSError as e:
+                why = f"the box server is gone: {e.strerror}"
+        return why
+
+    def _server_pids(self):
+        return {self.server[0]} if self.server else set()
+
+    def close(self):
+        """Ends the box server (it ends when its socket closes)."""
+        if self.server is not None:
+            pid, sock = self.server
+            self.server = None
+            sock.close()
+            try:
+                os.waitpid(pid, 0)
+            except ChildProcessError:
+                pass
+
     # ---- the run itself ---------------------------------------------------------------------
 
     def _execute(self, largv, env, stdin_path, limits, output_path, keep_stderr, groups=None, launched=False,
@@ -136,25 +190,33 @@ class Runner:
         r_err, w_err = os.pipe()
         r_rep, w_rep = os.pipe()
         boxed = launched and "--box" in largv
-        if launched:
+        if launched and not boxed:
             os.set_inheritable(w_rep, True)
             largv = [str(w_rep) if w == "{report}" else w for w in largv]
-        try:
-            started = time.monotonic()
-            pid = os.posix_spawn(largv[0], largv, env, file_actions=[
-                (os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, w_out, 1), (os.POSIX_SPAWN_DUP2, w_err, 2)],
-                setsigdef=(signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT), setsigmask=(), setsid=not launched)
-        except OSError as e:
-            for fd in (r_out, w_out, r_err, w_err, r_rep, w_rep, stdin):
-                os.close(fd)
-            run.launch_error = f"cannot start {largv[0]}: {e.strerror}"
-            return run
+        started = time.monotonic()
+        if boxed:
+            why = self._request(largv[1:], [stdin, w_out, w_err, w_rep])
+            pid = None
+        else:
+            try:
+                pid = os.posix_spawn(largv[0], largv, env, file_actions=[
+                    (os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, w_out, 1), (os.POSIX_SPAWN_DUP2, w_err, 2)],
+                    setsigdef=(signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT), setsigmask=(), setsid=not launched)
+                why = None
+            except OSError as e:
+                why = f"cannot start {largv[0]}: {e.strerror}"
         for fd in (w_out, w_err, w_rep, stdin):
             os.close(fd)
-        with _live_lock:
-            _live.add(pid)
-        self.current[threading.get_ident()] = (pid, groups, boxed)
+        if why:
+            for fd in (r_out, r_err, r_rep):
+                os.close(fd)
+            run.launch_error = why
+            return run
         watch = _Watch(pid, groups, boxed, launched, limits, r_rep)
+        self.current[threading.get_ident()] = watch
+        if pid:
+            with _live_lock:
+                _live.add(pid)
         try:
             out = open(output_path, "wb") if output_path else None
             try:
@@ -164,10 +226,10 @@ class Runner:
                     out.close()
             watch.finish(run)
             if self.reap_orphans and not boxed:
-                processes.end_children()
+                processes.end_children(keep=self._server_pids())
         finally:
             with _live_lock:
-                _live.discard(pid)
+                _live.discard(watch.pid)
             self.current.pop(threading.get_ident(), None)
             for fd in (r_out, r_err, r_rep):
                 os.close(fd)
@@ -175,14 +237,16 @@ class Runner:
 
     def stop(self):
         """Ends the runs in progress and everything they started."""
-        for pid, groups, boxed in list(self.current.values()):
-            _Watch.stop(pid, groups, boxed, None)
+        for watch in list(self.current.values()):
+            watch.kill()
         if self.reap_orphans:
-            processes.end_children()
+            processes.end_children(keep=self._server_pids())
 
 
 class _Watch:
-    """The watch over one run: its report pipe (limited_exec's lines), its limits, its end."""
+    """The watch over one run: its report pipe (limited_exec's lines), its limits, its end.
+    `pid`: the launcher (None for a box of the server, whose init's pid comes on the report
+    pipe); `boxed`: a box of the server; `launched`: through limited_exec (a solution)."""
 
     def __init__(self, pid, groups, boxed, launched, limits, report_fd):
         self.pid, self.groups, self.boxed, self.launched, self.limits = pid, groups, boxed, launched, limits
@@ -198,7 +262,7 @@ class _Watch:
 
     def read_report(self, block=False):
         """Reads what the report pipe holds (all of it, to its end, when `block`)."""
-        while True:
+        while self.report_fd is not None:
             if not block and not select.select([self.report_fd], [], [], 0)[0]:
                 return
             data = os.read(self.report_fd, 4096)
@@ -212,28 +276,42 @@ class _Watch:
                 for key in ("pid ", "end ", "limited_exec: "):
                     if text.startswith(key) and key not in self.lines:
                         self.lines[key] = text[len(key):]
-
-    def usage(self):
-        """(CPU seconds, resident bytes) of the run now."""
-        if self.groups is not None and self.groups.counts_cpu:
-            cpu = self.groups.cpu_seconds() or 0.0
-            resident = 0 if self.groups.measures_memory else processes.tree_usage(self._root())[1]
-            return cpu, resident
-        return processes.tree_usage(self._root())
+                if self.boxed and self.pid is None and "pid " in self.lines:
+                    self.pid = int(self.lines["pid "])
 
     def _root(self):
+        """The root of the program's process tree: the box's init, the supervised program,
+        or the launcher (which became the program)."""
         found = self.lines.get("pid ")
         return int(found) if found else self.pid
 
+    def usage(self):
+        """(CPU seconds, resident bytes) of the run now."""
+        cgroup_cpu = self.groups is not None and self.groups.counts_cpu
+        cgroup_memory = self.groups is not None and self.groups.measures_memory
+        root = self._root()
+        cpu, resident = processes.tree_usage(root) if root and not (cgroup_cpu and cgroup_memory) else (0.0, 0)
+        if self.boxed and root:
+            resident -= processes.resident_bytes(root)   # the box's init is the judge's, not the program's
+        if cgroup_cpu:
+            cpu = self.groups.cpu_seconds() or 0.0
+        return cpu, 0 if cgroup_memory else resident
+
     # ---- while it runs ----------------------------------------------------------------------
 
+    def ended(self):
+        """Whether the run is over: in a box, when its init reported the end (every process
+        of the box is gone then; the box's teardown is left to the kernel) or is gone."""
+        return "end " in self.lines or self.report_fd is None
+
     def stream(self, r_out, r_err, out, keep_stderr, run, started):
-        """Streams the output until the launcher ends, stopping the run at a limit."""
+        """Streams the output until the run ends, stopping it at a limit."""
         limits = self.limits
-        pidfd = os.pidfd_open(self.pid)
+        pidfd = os.pidfd_open(self.pid) if not self.boxed else None
         poller = select.poll()
         for fd in (pidfd, r_out, r_err, self.report_fd):
-            poller.register(fd, select.POLLIN)
+            if fd is not None:
+                poller.register(fd, select.POLLIN)
         open_pipes = {r_out, r_err}
         err = bytearray()
         kept = bytearray() if out is None else None
@@ -257,9 +335,10 @@ class _Watch:
                 err.extend(data[:keep_stderr - len(err)])
             if sizes[fd] > limits.output and not run.killed:
                 run.killed = "output"
-                self.stop(self.pid, self.groups, self.boxed, self._program_group())
+                self.kill()
 
         exited = False
+        looked = started
         while not exited:
             for fd, _ in poller.poll(tick * 1000):
                 if fd == pidfd:
@@ -268,9 +347,13 @@ class _Watch:
                     self.read_report()
                     if self.report_fd is None:
                         poller.unregister(fd)
-                else:
+                elif fd in open_pipes:
                     take(fd)
-            if not exited and not run.killed:
+            if self.boxed and self.ended():
+                exited = True
+            now = time.monotonic()
+            if not exited and not run.killed and now - looked >= tick:
+                looked = now
                 cpu, resident = self.usage() if self.launched else (0.0, 0)
                 self.polled_cpu = max(self.polled_cpu, cpu)
                 self.polled_memory = max(self.polled_memory, resident)
@@ -280,21 +363,22 @@ class _Watch:
                     run.killed = "cpu"
                 elif resident > limits.memory or (self.groups is not None and self.groups.measures_memory
                                                   and self.groups.oom_killed()):
-                    # The kernel ended a process at the memory limit: the run is over.
+                    # Over the limit, or the kernel ended a process at it: the run is over.
                     run.killed = "memory"
                 if run.killed:
-                    self.stop(self.pid, self.groups, self.boxed, self._program_group())
+                    self.kill()
         run.wall = time.monotonic() - started
-        if not self.boxed:
+        if pidfd is not None:
             # Its process group, while the leader is a zombie.
-            self.stop(self.pid, self.groups, False, self._program_group())
-        _, self.wait_status, self.wait_usage = os.wait4(self.pid, 0)
-        poller.unregister(pidfd)
-        os.close(pidfd)
-        if self.groups is not None:
-            self.groups.kill_all()
-        if self.report_fd is not None:
-            self.read_report(block=True)
+            self.kill()
+            _, self.wait_status, self.wait_usage = os.wait4(self.pid, 0)
+            os.close(pidfd)
+        elif run.killed:
+            # A killed box: its init reports no more.
+            self.report_fd = None
+        if self.groups is not None and not (self.boxed and "end " in self.lines):
+            self.groups.kill_all()   # (a box that reported its end has nothing left)
+        self.read_report(block=True)
         # Every writer is gone now: what is left in the pipes is read to the end (with a
         # bound, for a writer that escaped every net).
         deadline = time.monotonic() + 1.0
@@ -307,25 +391,24 @@ class _Watch:
         if kept is not None:
             run.stdout = bytes(kept)
 
-    def _program_group(self):
-        """The process group of the program outside a box: the launcher's (it starts a
-        session and becomes the program) or the supervised program's."""
-        if self.boxed:
-            return None
-        found = self.lines.get("pid ")
-        return int(found) if found else self.pid
-
-    @staticmethod
-    def stop(pid, groups, boxed, group):
-        """Kills the run: its cgroups, the box (the launcher, whose death ends the box's
-        init and with it every process of the box), or its process group."""
-        if groups is not None:
-            groups.kill_all()
+    def kill(self):
+        """Kills the run: its cgroups, and the box's init (whose death ends every process of
+        the box) or the program's process group (the launcher's, which starts a session and
+        becomes the program, or the supervised program's)."""
+        if self.groups is not None:
+            self.groups.kill_all()
+        if self.boxed and self.pid is None:
+            # The server has not told the init's pid yet: it comes before anything else.
+            deadline = time.monotonic() + 10
+            while self.pid is None and self.report_fd is not None and time.monotonic() < deadline:
+                if select.select([self.report_fd], [], [], 0.1)[0]:
+                    self.read_report()
         try:
-            if boxed:
-                os.kill(pid, signal.SIGKILL)
+            if self.boxed:
+                if self.pid:
+                    os.kill(self.pid, signal.SIGKILL)
             else:
-                os.killpg(group or pid, signal.SIGKILL)
+                os.killpg(self._root(), signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
             pass
 
@@ -333,9 +416,10 @@ class _Watch:
 
     def finish(self, run):
         """What the run used and how it ended, into `run`."""
-        status, usage = self.wait_status, self.wait_usage
-        cpu = usage.ru_utime + usage.ru_stime
-        peak = usage.ru_maxrss * 1024
+        status, cpu, peak = 0, 0.0, 0
+        if self.wait_usage is not None:
+            u = self.wait_usage
+            status, cpu, peak = self.wait_status, u.ru_utime + u.ru_stime, u.ru_maxrss * 1024
         end = self.lines.get("end ")
         if end:
             fields = [int(x) for x in end.split()]
@@ -348,7 +432,7 @@ class _Watch:
         if error:   # a failure before the program's exec
             run.launch_error = f"limited_exec: {error}"
         elif self.boxed and not end and not run.killed:
-            run.launch_error = f"the box ended without a report (status {status})"
+            run.launch_error = "the box ended without a report"
         if self.boxed and not end:
             status = signal.SIGKILL   # killed by the run layer, with the box
         if self.launched and self.groups is not None and self.groups.counts_cpu:

@@ -113,10 +113,11 @@ def end_all():
     """Ends every run in progress (on an interrupt, before the tool exits)."""
     with _live_lock:
         for pid in _live:
-            try:
-                os.killpg(pid, signal.SIGKILL)
-            except (ProcessLookupError, PermissionError):
-                pass
+            for kill in (os.killpg, os.kill):
+                try:
+                    kill(pid, signal.SIGKILL)
+                except (ProcessLookupError, PermissionError):
+                    pass
 
 
 def run(argv, data, timeout):

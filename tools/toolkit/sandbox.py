@@ -22,8 +22,8 @@ class Limits:
     """The limits of one run: seconds of CPU and of wall time, bytes of memory (peak
     resident, the whole process tree where a cgroup measures it), of address space per
     process (0: none), of output (standard output and standard error each), a count of
-    processes (threads included), and bytes of the box's working folder, /tmp and
-    /dev/shm together."""
+    processes (threads included), and bytes of each of the box's working folder, /tmp and
+    /dev/shm (what they hold counts as memory too)."""
     cpu: float
     wall: float
     memory: int
@@ -135,6 +135,7 @@ def probe_box(launcher, roots):
         runner = Runner(launcher, [r.as_dict() for r in roots], box=True, folder=folder)
         run = runner.run([launcher, "--self-check"], None, Limits.of(cpu=10, memory_mib=64, wall=30),
                          read_only=[launcher])
+        runner.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     if run.launch_error or run.exit != 0:

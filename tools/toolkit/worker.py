@@ -83,3 +83,4 @@ def serve():
         replies.write(json.dumps(reply) + "\n")
         replies.flush()
     worker.runner.stop()
+    worker.runner.close()
