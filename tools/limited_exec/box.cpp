@@ -11,7 +11,9 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/sendfile.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +27,6 @@
 
 #include "box_parts.h"
 #include "filter.h"
-
-const char* const box_input_path = "/input";
 
 namespace {
 
@@ -49,6 +49,25 @@ std::string host_path(const Options& o, const char* option, const char* path) {
     std::string found = real;
     free(real);
     return found;
+}
+
+// A sealed copy of the input in memory (a memfd): the program reads it as a file, and no
+// descriptor or mount names where it lies. The copy is the judge's memory, not the run's.
+int copy_input(const Options& o) {
+    int from = open(o.input, O_RDONLY | O_CLOEXEC);
+    if (from < 0) fail_errno(o, std::string("cannot read ") + o.input);
+    int copy = memfd_create("input", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0) fail_errno(o, "cannot copy the input");
+    for (;;) {
+        ssize_t n = sendfile(copy, from, nullptr, 1 << 30);
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) fail_errno(o, std::string("cannot copy ") + o.input);
+    }
+    close(from);
+    if (fcntl(copy, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) < 0 ||
+        lseek(copy, 0, SEEK_SET) < 0)
+        fail_errno(o, "cannot seal the input's copy");
+    return copy;
 }
 
 long long microseconds(const timeval& t) {
@@ -89,6 +108,7 @@ void close_others(const Options& o, bool keep_standard) {
     if (unshare(CLONE_NEWCGROUP) < 0 && errno != EINVAL) fail_errno(o, "cannot make the box: cgroup namespace");
     if (setsid() < 0) fail_errno(o, "cannot start a session");
     if (chdir("/box") < 0) fail_errno(o, "cannot enter /box");
+    if (box.input >= 0 && dup2(box.input, 0) < 0) fail_errno(o, "cannot read the input's copy");
     close_others(o, true);
     exec_program(o, true);
 }
@@ -107,7 +127,7 @@ uid_t own_user(pid_t launcher, unsigned run) {
 void prepare_box(const Options& o, Box& box) {
     for (const char* path : o.read_only) box.shown.emplace_back(host_path(o, "--ro", path), path);
     std::sort(box.shown.begin(), box.shown.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (o.input != nullptr) box.input = host_path(o, "--input", o.input);
+    if (o.input != nullptr) box.input = copy_input(o);
     for (const char* procs_file : o.cgroups) {
         int fd = open(procs_file, O_WRONLY | O_CLOEXEC);
         if (fd < 0) fail_errno(o, std::string("cannot join the cgroup ") + procs_file);

@@ -1,7 +1,8 @@
 // The box a program runs in with limited_exec --box: new user (unless the launcher is
 // root), pid, mount, network, IPC, UTS and cgroup namespaces; a root of its own with the
 // system's folders and the given paths read-only, a fresh working folder, /tmp and /dev/shm
-// each size-capped, its input at /input, /proc of its own pid namespace and a few
+// each size-capped, its input a sealed copy that names no path, /proc of its own pid
+// namespace and a few
 // devices; an unprivileged user without capabilities, no new privileges, the syscall
 // filter (filter.h). The box's init (process 1) reaps everything, kills what is left when
 // the program ends and reports the program's end; the namespaces die with it.
@@ -10,8 +11,6 @@
 
 #include "launch.h"
 
-// Where the program's standard input lies inside the box.
-extern const char* const box_input_path;
 
 // The launcher's side: makes the namespaces, starts the box's init and waits for it;
 // exits with its status. Reports "pid INIT" (the init's pid outside), and from the init

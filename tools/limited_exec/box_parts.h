@@ -16,10 +16,10 @@ struct Box {
     bool userns = false;  // in a user namespace, where the program is `inside_uid`
     uid_t uid = 0;        // the program's user, as the box's init names it
     // What the box shows: (the host's path, links resolved; the path inside), sorted by the
-    // inside path; the input's host path; the run's cgroup.procs files, opened while the
-    // host is still in view.
+    // inside path; the input, copied; the run's cgroup.procs files, opened while the host
+    // is still in view.
     std::vector<std::pair<std::string, std::string>> shown;
-    std::string input;
+    int input = -1;  // a sealed copy of the input (a memfd), or -1
     std::vector<int> cgroups;
 };
 
@@ -33,7 +33,7 @@ Box& the_box();
 // users of a system, from the launcher's (or server's) pid and its count of runs.
 uid_t own_user(pid_t launcher, unsigned run);
 
-// Fills the box's paths and cgroup descriptors from `o`, while the host is in view.
+// Fills the box's paths, input and cgroup descriptors from `o`, while the host is in view.
 void prepare_box(const Options& o, Box& box);
 
 // Puts the calling process in a new user namespace where its user is `inside_uid`: empty,

@@ -1,7 +1,7 @@
 // The root of a box (box.h): a small tmpfs pivoted in place of the old root, the system's
 // folders and the given paths bound read-only (their host paths resolved before), a few
 // devices, the working folder, /tmp and /dev/shm each a size-capped tmpfs, /proc
-// of the box's pid namespace, the input at /input; the old root detached at the end, so
+// of the box's pid namespace; the old root detached at the end, so
 // that no path of the host is left inside, and the root made read-only. Cost: about 20
 // mount calls. Verified by tools/tests/box_test.py.
 #include <fcntl.h>
@@ -146,7 +146,6 @@ struct Root {
         mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr);
         // The given paths last: one under /tmp lies in the box's own /tmp.
         for (const auto& [from, to] : box.shown) show(from, to);
-        if (!box.input.empty()) bind_read_only(std::string(old_root) + box.input, box_input_path);
         must(umount2(old_root, MNT_DETACH) == 0 && rmdir(old_root) == 0, "detach the old root");
         must(mount(nullptr, "/", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0,
              "read-only root");

@@ -37,6 +37,17 @@ constexpr const char* denied[] = {
 constexpr unsigned long namespace_flags[] = {CLONE_NEWNS, CLONE_NEWUTS, CLONE_NEWIPC, CLONE_NEWUSER,
                                              CLONE_NEWPID, CLONE_NEWNET, CLONE_NEWCGROUP};
 
+// One comparison of a call's argument (libseccomp's SCMP_A0 and the like are C99 compound
+// literals, which C++ lacks).
+scmp_arg_cmp argument(unsigned arg, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) {
+    scmp_arg_cmp cmp{};
+    cmp.arg = arg;
+    cmp.op = op;
+    cmp.datum_a = a;
+    cmp.datum_b = b;
+    return cmp;
+}
+
 int fail(const char* what, int rc) {
     std::fprintf(stderr, "seccomp_filter_gen: %s: %s\n", what, std::strerror(-rc));
     return 1;
@@ -53,14 +64,14 @@ int main() {
         if (int rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0); rc < 0) return fail(name, rc);
     }
     for (unsigned long flag : namespace_flags) {
-        int rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                                  SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag));
+        scmp_arg_cmp with_flag = argument(0, SCMP_CMP_MASKED_EQ, flag, flag);
+        int rc = seccomp_rule_add_array(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1, &with_flag);
         if (rc < 0) return fail("clone", rc);
     }
     if (int rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0); rc < 0 && rc != -EDOM)
         return fail("clone3", rc);
-    if (int rc = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1, SCMP_A1(SCMP_CMP_EQ, TIOCSTI));
-        rc < 0)
+    scmp_arg_cmp typing = argument(1, SCMP_CMP_EQ, TIOCSTI);
+    if (int rc = seccomp_rule_add_array(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(ioctl), 1, &typing); rc < 0)
         return fail("ioctl", rc);
     // The program, exported through a pipe, then printed as C initializers.
     int ends[2];

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,8 @@
 #include "self_check.h"
 
 namespace {
+
+constexpr rlim_t max_files = 1024;  // open files of a program
 
 constexpr const char* usage =
     "usage: limited_exec [--cpu SEC] [--address-space BYTES] [--file-size BYTES] [--stack BYTES]\n"
@@ -177,11 +180,18 @@ void fail_errno(const Options& o, const std::string& what) {
 
 void exec_program(const Options& o, bool in_box) {
     if (!in_box) join_cgroups(o);
-    if (o.input != nullptr) {
-        int fd = open(in_box ? box_input_path : o.input, O_RDONLY | O_CLOEXEC);
+    if (o.input != nullptr && !in_box) {   // a box has put its copy in place already
+        int fd = open(o.input, O_RDONLY | O_CLOEXEC);
         if (fd < 0 || dup2(fd, 0) < 0) fail_errno(o, std::string("cannot read ") + o.input);
         close(fd);
     }
+    // No core dump (a crash writes nothing, and starts no helper of the host's), and a
+    // bound on open files.
+    rlimit no_core{0, 0};
+    rlimit files{};
+    if (setrlimit(RLIMIT_CORE, &no_core) < 0 || getrlimit(RLIMIT_NOFILE, &files) < 0) fail_errno(o, "rlimits");
+    files.rlim_cur = files.rlim_max = std::min<rlim_t>(files.rlim_max, max_files);
+    if (setrlimit(RLIMIT_NOFILE, &files) < 0) fail_errno(o, "cannot set RLIMIT_NOFILE");
     for (const auto& [option, resource, soft] : o.limits) {
         // Past the soft CPU limit the kernel sends SIGXCPU each second, at the hard one SIGKILL.
         rlimit limit{soft, resource == RLIMIT_CPU ? soft + 1 : soft};
@@ -193,7 +203,7 @@ void exec_program(const Options& o, bool in_box) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--self-check") return self_check();
+    if (argc == 2 && std::string_view(argv[1]) == "--self-check") self_check();
     if (argc == 3 && std::string_view(argv[1]) == "--serve") serve_boxes(static_cast<int>(number("--serve", argv[2])));
     Options o = parse_options(argc, argv);
     if (o.report_fd != 2 && fcntl(o.report_fd, F_SETFD, FD_CLOEXEC) < 0)

@@ -5,6 +5,6 @@
 #ifndef LIMITED_EXEC_SELF_CHECK_H
 #define LIMITED_EXEC_SELF_CHECK_H
 
-int self_check();
+[[noreturn]] void self_check();
 
 #endif

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """limited_exec's box, seen from inside by shell commands and by --self-check: an
 unprivileged user without capabilities under the syscall filter, a read-only root with
-only the system's folders and the paths given, the input at /input with nothing beside
-it, a fresh working folder, /tmp and /dev/shm per run under one cap, nothing left running
+only the system's folders and the paths given, the input a sealed copy that names no
+path, a fresh working folder, /tmp and /dev/shm per run under one cap, nothing left running
 after the program, and the report of its end. As root, also the user-namespace form the
 box takes for any other user (through setpriv). Skipped, with the reason, where no box
 can be made. `box_test.py --list` prints the test names."""
@@ -79,12 +79,15 @@ class BoxTest(unittest.TestCase):
         for name, text in (("01", "1 2\n"), ("01.a", "3\n")):
             with open(os.path.join(tests, name), "w") as f:
                 f.write(text)
-        script = ("cat; readlink /proc/self/fd/0; ls /; ls /input.a " + tests + " 2>&1; (echo x > /etc/x) 2>&1; "
+        script = ("cat; readlink /proc/self/fd/0; ls /; ls " + tests + " 2>&1; (echo x > /etc/x) 2>&1; "
+                  "(echo 3 >> /proc/self/fd/0) 2>/dev/null || echo sealed; "
                   "echo y > /box/y && cat /box/y; ls /proc | grep -c '^[0-9]'")
         status, out, _ = box("--input", os.path.join(tests, "01"), program=["/bin/sh", "-c", script])
         lines = out.splitlines()
         self.assertEqual(status, 0)
-        self.assertEqual(lines[:2], ["1 2", "/input"])
+        # The input is a sealed copy that names no path.
+        self.assertEqual(lines[:2], ["1 2", "/memfd:input (deleted)"])
+        self.assertIn("sealed", lines)
         self.assertNotIn("tests", lines)
         self.assertNotIn("work", lines)
         self.assertIn("No such file or directory", out)

@@ -380,12 +380,14 @@ class InvokeTest(unittest.TestCase):
             (["--tests", SUM_TESTS, "no_such_program"], "sum", "invoke: no_such_program is not in"),
             (["--tests", SUM_TESTS, "--checker", "no_checker"], "sum", "invoke: no_checker is not in"),
             (["--tests", os.path.join(self.tmp.name, "none")], "sum", "invoke: no tests in"),
+            (["--tests", SUM_TESTS, "--strict", "--no-cgroup"], "sum",
+             "invoke: --strict: not every guarantee holds here: cgroups: not used (--no-cgroup)"),
         ]
         for args, problem, message in cases:
             with self.subTest(args=args):
                 done, _ = self.tool.run(*args, problem=problem)
                 self.assertEqual(done.returncode, 2, done.stderr)
-                self.assertTrue(done.stderr.startswith(message), done.stderr)
+                self.assertTrue(done.stderr.strip().splitlines()[-1].startswith(message), done.stderr)
 
     def test_interrupt_leaves_nothing_behind(self):
         argv = [sys.executable, INVOKE, "sum", "--problems", PROBLEMS, "--bin", self.tool.bin, "--tests", SUM_TESTS,

@@ -188,6 +188,7 @@ def probe():
             roots.append(root)
             for resource in root.resources:
                 missing.pop(resource)
+            why = f"cgroup2: no {' or '.join(missing)} controller delegated here" if missing else None
     found = {f"{resource} cgroup": why for resource, why in missing.items()}
     if missing and why:
         found["cgroup2"] = why

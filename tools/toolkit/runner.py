@@ -1,20 +1,21 @@
 """The run layer: one run of a program under limits, the way every tool makes one. A
-solution (untrusted) starts through limited_exec with posix_spawn: in a fresh box when
-the machine allows one (new namespaces, an unprivileged user, a syscall filter; see
-tools/limited_exec/box.h), in its run's cgroups, with rlimits; its output streams from
-pipes into a file (or memory) and is cut at the output limit; its CPU time (the whole
-tree's: the cgroup's, else the box's processes seen in /proc) and without a memory cgroup
-its resident memory are watched every tick; its wall time is bounded; at the end every
-process it started is gone. A jury program (trusted: checkers, generators, validators)
-starts straight, in a session of its own, bounded in wall time and output only. Each run
-gives one runs.Run. Verified end to end by tools/tests/invoke_test.py and box_test.py."""
+solution (untrusted) runs in a fresh box when the machine allows one (new namespaces, an
+unprivileged user, a syscall filter; see tools/limited_exec/box.h), made by the runner's
+box server (limited_exec --serve), else through limited_exec started with posix_spawn;
+in its run's cgroups, with rlimits. Its output streams from pipes into a file (or
+memory) and is cut at the output limit; its CPU time (the whole tree's: the cgroup's,
+else the processes seen in /proc) and without a memory cgroup its resident memory are
+watched every tick; its wall time is bounded; at the end every process it started is
+gone. A jury program (trusted: checkers, generators, validators) starts straight, in a
+session of its own, bounded in wall time and output only. Each run gives one runs.Run.
+Verified end to end by tools/tests/invoke_test.py and box_test.py."""
 import atexit
 import itertools
-import socket
 import os
 import select
 import shutil
 import signal
+import socket
 import sys
 import tempfile
 import threading
@@ -45,7 +46,7 @@ class Runner:
         self.reap_orphans = reap_orphans
         self.nproc_base = nproc_base
         self.counter = itertools.count(1)
-        self.current = {}     # thread -> (launcher pid, RunCgroups, box) of the run in progress
+        self.current = {}     # thread -> the _Watch of its run in progress
         self.lock = threading.Lock()
         self.server = None    # (pid, socket) of the box server
         if box:

@@ -88,7 +88,7 @@ class Isolation:
         have = []
         if self.box:
             uid = int(self.box.get("uid", "0"))
-            user = ("a user of its own (uid 1000000000 + the launcher's pid)" if uid >= BOX_UID_BASE
+            user = ("a user of its own per run (uid 1000000000 and above)" if uid >= BOX_UID_BASE
                     else f"the tool's user, as uid {uid} of a user namespace")
             have.append(f"a fresh box per run: {user}, no capabilities, no new privileges; new pid, mount, "
                         "network, IPC, UTS and cgroup namespaces; read-only system folders and programs; "
@@ -133,8 +133,9 @@ def probe_box(launcher, roots):
     folder = tempfile.mkdtemp(prefix="box-probe-")
     try:
         runner = Runner(launcher, [r.as_dict() for r in roots], box=True, folder=folder)
-        run = runner.run([launcher, "--self-check"], None, Limits.of(cpu=10, memory_mib=64, wall=30),
-                         read_only=[launcher])
+        # No address-space cap: a sanitizer build of the launcher reserves terabytes of it.
+        run = runner.run([launcher, "--self-check"], None,
+                         Limits.of(cpu=10, memory_mib=256, wall=30, address_space_mib=0), read_only=[launcher])
         runner.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
