@@ -159,6 +159,7 @@ void box_init(const Options& o, int launcher_alive) {
     pid_t child = fork();
     if (child < 0) fail_errno(o, "cannot fork");
     if (child == 0) program(o);
+    hide_command_line();
     close_others(o, false);
     int status = 0;
     rusage usage{};

@@ -44,6 +44,11 @@ void report(const Options& o, const std::string& text);
 // The same, with strerror(errno) after WHAT.
 [[noreturn]] void fail_errno(const Options& o, const std::string& what);
 
+// Blanks the launcher's command line in the calling process's memory, which
+// /proc/PID/cmdline shows (the box's init, once the program is forked: the paths of the
+// host it names are not the program's to see).
+void hide_command_line();
+
 // Moves the calling process into the cgroups of `o`.
 void join_cgroups(const Options& o);
 

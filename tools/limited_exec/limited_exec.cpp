@@ -151,7 +151,14 @@ long long microseconds(const timeval& t) {
     _exit(0);
 }
 
+int saved_argc = 0;
+char** saved_argv = nullptr;
+
 }  // namespace
+
+void hide_command_line() {
+    for (int k = 0; k < saved_argc; ++k) std::memset(saved_argv[k], 0, std::strlen(saved_argv[k]));
+}
 
 void join_cgroups(const Options& o) {
     for (const char* procs_file : o.cgroups) {
@@ -203,6 +210,8 @@ void exec_program(const Options& o, bool in_box) {
 }
 
 int main(int argc, char** argv) {
+    saved_argc = argc;
+    saved_argv = argv;
     if (argc == 2 && std::string_view(argv[1]) == "--self-check") self_check();
     if (argc == 3 && std::string_view(argv[1]) == "--serve") serve_boxes(static_cast<int>(number("--serve", argv[2])));
     Options o = parse_options(argc, argv);

@@ -81,6 +81,7 @@ class BoxTest(unittest.TestCase):
                 f.write(text)
         script = ("cat; readlink /proc/self/fd/0; ls /; ls " + tests + " 2>&1; (echo x > /etc/x) 2>&1; "
                   "(echo 3 >> /proc/self/fd/0) 2>/dev/null || echo sealed; "
+                  "echo init: $(tr -d '\\000' < /proc/1/cmdline | wc -c); "
                   "echo y > /box/y && cat /box/y; ls /proc | grep -c '^[0-9]'")
         status, out, _ = box("--input", os.path.join(tests, "01"), program=["/bin/sh", "-c", script])
         lines = out.splitlines()
@@ -88,6 +89,7 @@ class BoxTest(unittest.TestCase):
         # The input is a sealed copy that names no path.
         self.assertEqual(lines[:2], ["1 2", "/memfd:input (deleted)"])
         self.assertIn("sealed", lines)
+        self.assertIn("init: 0", lines, "the launcher's command line, which names the input, is blank")
         self.assertNotIn("tests", lines)
         self.assertNotIn("work", lines)
         self.assertIn("No such file or directory", out)
