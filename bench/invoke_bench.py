@@ -22,8 +22,8 @@ from bench import ROOT, build_dir, data_dir, program, row
 INVOKE = os.path.join(ROOT, "tools", "invoke")
 PROBLEMS = os.path.join(ROOT, "tools", "tests", "invoke")
 COUNT = 100
-ROUNDS = 5
-ISOLATIONS = [("bubblewrap + cgroups", []), ("cgroups", ["--no-bwrap"]), ("neither", ["--no-bwrap", "--no-cgroup"])]
+ROUNDS = 7
+ISOLATIONS = [("box + cgroups", []), ("cgroups", ["--no-sandbox"]), ("neither", ["--no-sandbox", "--no-cgroup"])]
 
 
 def fixture(name):

@@ -1,21 +1,18 @@
 """The programs a problem's definition names (validator, checker, solutions, generators):
 a name with a source suffix (`gen.cpp`, `brute.py`) is a file of the problem's folder, which
-is compiled here (g++, C++20, testlib's folder on the include path; cached by the contents
-of its files) or run by python3; any other name is a program of the build's bin folder.
+is compiled the way every tool compiles (compiler.py: testlib's folder on the include path;
+cached by the contents of its files) or run by python3; any other name is a program of the
+build's bin folder.
 Each comes with a digest of what it runs, the key of the test set's cache, and its sources
 for an export. Verified by tools/tests/package_test.py."""
 import hashlib
-import os
-import subprocess
-import sys
 from dataclasses import dataclass
 from pathlib import Path
 
-from . import programs, sources
+from . import compiler, programs, sources
 from .errors import ToolError
 
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".py")
-COMPILE = ["g++", "-O2", "-std=gnu++20"]
 
 
 def is_source(name):
@@ -79,23 +76,9 @@ class Programs:
                                 f"(cmake --build BUILD) or give --bin")
             return Runnable(name, (path,), file_digest(path))
         path = self._own(name)
-        if path.suffix == ".py":
-            return Runnable(name, (sys.executable, str(path)), file_digest(path))
-        program = self.sources(name)
-        testlib = str(self.source_map.testlib_dir)
-        digest = hashlib.sha256("\0".join(COMPILE + [testlib]).encode())
-        for file in [s.path for s in program.sources] + list(program.headers):
-            digest.update(file.name.encode() + b"\0" + file.read_bytes())
-        digest = digest.hexdigest()
-        binary = self.cache_dir / digest
-        if not binary.is_file():
-            self.cache_dir.mkdir(parents=True, exist_ok=True)
-            partial = binary.with_suffix(f".{os.getpid()}")
-            done = subprocess.run(COMPILE + ["-I", testlib, "-o", str(partial)]
-                                  + [str(s.path) for s in program.sources], capture_output=True)
-            if done.returncode != 0:
-                first = next((line for line in done.stderr.decode(errors="replace").splitlines()
-                              if "error" in line), "the compiler fails")
-                raise ToolError(f"{name} does not compile: {first}")
-            partial.replace(binary)
-        return Runnable(name, (str(binary),), digest)
+        dirs = [] if compiler.language(path) == "Python" else [self.source_map.testlib_dir]
+        try:
+            made = compiler.compile_program([path], self.cache_dir, dirs)
+        except compiler.CompileError as e:
+            raise ToolError(f"{name} does not compile: {e.first}")
+        return Runnable(name, made.argv, made.digest)

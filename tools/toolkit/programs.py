@@ -7,6 +7,7 @@ import os
 import shlex
 import shutil
 
+from . import compiler
 from .errors import ToolError
 
 PACKAGE = os.path.dirname(os.path.abspath(__file__))
@@ -48,13 +49,17 @@ def require(name, folder):
     return path
 
 
-def command(text, folder, what):
+def command(text, folder, what, compiled_dir=None):
     """The argv of the command line `text` (`what` names it in messages): its first word
-    is a path when it holds a slash, else a program of `folder`, else one on PATH."""
+    is a source file (compiled by compiler.py into `compiled_dir`, by default the user's
+    cache), a path when it holds a slash, else a program of `folder`, else one on PATH."""
     argv = shlex.split(text)
     if not argv:
         raise ToolError(f"{what} is an empty command")
     first = argv[0]
+    if compiler.language(first) and os.path.isfile(first):
+        made = compiler.compile_program([first], compiled_dir or compiler.user_cache())
+        return list(made.argv) + argv[1:]
     if os.sep in first:
         if not (os.path.isfile(first) and os.access(first, os.X_OK)):
             raise ToolError(f"{what} {first}: no such executable file")

@@ -1,40 +1,37 @@
 """The programs that tools/invoke runs: a solution or checker given as a built program's
 name, a path, a command line with arguments, or a source file, which is compiled the way
-a judge compiles it (C++: g++ -O2 -std=c++20; C: gcc -O2 -std=c17; Python: python3 FILE),
-once per source text, into a folder of compiled programs. Verified by
+every tool compiles it (compiler.py), once per text, into a folder of compiled programs;
+what the box shows of each (the files its command line names, a script's whole folder),
+and its identity for the cache: the bytes of all it shows. Verified by
 tools/tests/invoke_test.py."""
 import hashlib
 import os
 import shlex
 import shutil
-import subprocess
-import sys
 from dataclasses import dataclass
 
-from . import programs
+from . import compiler, programs
 from .errors import ToolError
-
-COMPILERS = {
-    ".cpp": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
-    ".cc": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
-    ".cxx": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
-    ".c": ["gcc", "-O2", "-std=c17", "-pipe", "-o", "{out}", "{src}", "-lm"],
-}
-INTERPRETERS = {".py": [sys.executable]}
 
 
 class ProgramError(ToolError):
     """A program that cannot be found or compiled; the message says which and why."""
 
 
+FOLDER_FILES = 2000         # a script's folder larger than this (files, bytes) is not shown whole
+FOLDER_BYTES = 64 << 20
+
+
 @dataclass
 class Program:
     """`name` as the user wrote it, `argv` ready to run, `tag` (None when the problem's
-    definition does not list it) and `identity`: what its results depend on, for the cache."""
+    definition does not list it), `shown`: the files and folders the box shows it, and
+    `identity`: what its results depend on, for the cache."""
     name: str
     argv: list
     tag: str = None
     identity: list = None
+    shown: list = None
 
 
 _hashes = {}
@@ -53,9 +50,57 @@ def file_hash(path):
     return _hashes[key]
 
 
-def identity(argv):
-    """Each word of a command line, with the bytes of the files it names."""
-    return [[word, file_hash(word)] if os.path.isfile(word) else word for word in argv]
+def identity(argv, folders=()):
+    """Each word of a command line, with the bytes of the files it names, and the bytes of
+    every file of `folders`."""
+    words = [[word, file_hash(word)] if os.path.isfile(word) else word for word in argv]
+    return words + [[folder, folder_digest(folder)] for folder in folders]
+
+
+def folder_digest(folder, max_files=None, max_bytes=None):
+    """SHA-256 of a folder's names and bytes, all the way down (a link counts by its
+    target's name); None when it holds more than `max_files` files or `max_bytes` bytes."""
+    h = hashlib.sha256()
+    files = size = 0
+    for top, dirs, names in os.walk(folder):
+        dirs.sort()
+        for name in sorted(names) + [d for d in dirs if os.path.islink(os.path.join(top, d))]:
+            path = os.path.join(top, name)
+            h.update(os.path.relpath(path, folder).encode() + b"\0")
+            if os.path.islink(path):
+                h.update(b"link " + os.readlink(path).encode() + b"\0")
+                continue
+            files += 1
+            try:
+                size += os.path.getsize(path)
+                h.update(file_hash(path).encode() + b"\0")
+            except OSError:
+                h.update(b"unreadable\0")
+            if (max_files is not None and files > max_files) or (max_bytes is not None and size > max_bytes):
+                return None
+    return h.hexdigest()
+
+
+def show(program, avoid=()):
+    """Sets what the box shows `program` and its identity: each file its command line
+    names, and for a script (a .py word) its whole folder, unless that folder holds one
+    of the folders `avoid` (tests, answers, builds, caches) or is too large, when the
+    script alone is shown. Returns the scripts shown alone."""
+    files = [os.path.abspath(w) for w in program.argv if os.path.isfile(w)]
+    folders, alone = [], []
+    for path in files:
+        if compiler.language(path) != "Python":
+            continue
+        folder = os.path.dirname(path)
+        real = os.path.realpath(folder)
+        holds = any(os.path.realpath(a) == real or os.path.realpath(a).startswith(real + os.sep) for a in avoid)
+        if holds or folder_digest(folder, FOLDER_FILES, FOLDER_BYTES) is None:
+            alone.append(path)
+        elif folder not in folders:
+            folders.append(folder)
+    program.shown = sorted(set(folders + [f for f in files if not any(f.startswith(d + os.sep) for d in folders)]))
+    program.identity = identity(program.argv, folders)
+    return alone
 
 
 def resolve(text, bin_dir, base_dir, compiled_dir, tag=None):
@@ -66,13 +111,10 @@ def resolve(text, bin_dir, base_dir, compiled_dir, tag=None):
     if not words:
         raise ProgramError("an empty command line")
     first, rest = words[0], words[1:]
-    suffix = os.path.splitext(first)[1]
-    if suffix in COMPILERS or suffix in INTERPRETERS or "/" in first:
+    if compiler.language(first) or "/" in first:
         path = _existing(first, base_dir)
-        if suffix in INTERPRETERS:
-            argv = INTERPRETERS[suffix] + [path]
-        elif suffix in COMPILERS:
-            argv = [compile_source(path, compiled_dir)]
+        if compiler.language(first):
+            argv = list(compiler.compile_program([path], compiled_dir).argv)
         elif not os.access(path, os.X_OK):
             raise ProgramError(f"{first} is not an executable program")
         else:
@@ -84,7 +126,9 @@ def resolve(text, bin_dir, base_dir, compiled_dir, tag=None):
                                "or give --bin")
         argv = [os.path.abspath(found)]
     argv += rest
-    return Program(name=text, argv=argv, tag=tag, identity=identity(argv))
+    program = Program(name=text, argv=argv, tag=tag)
+    show(program)
+    return program
 
 
 def _existing(path, base_dir):
@@ -93,25 +137,3 @@ def _existing(path, base_dir):
         if os.path.isfile(candidate):
             return os.path.abspath(candidate)
     raise ProgramError(f"no file {path}")
-
-
-def compile_source(source, compiled_dir):
-    """The compiled program of a source file, compiled when this text of it was not yet."""
-    suffix = os.path.splitext(source)[1]
-    command = COMPILERS[suffix]
-    key = hashlib.sha256((file_hash(source) + " ".join(command)).encode()).hexdigest()[:24]
-    out = os.path.join(compiled_dir, key, os.path.splitext(os.path.basename(source))[0])
-    if os.path.isfile(out):
-        return out
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    argv = [w.format(out=out + ".part", src=source) for w in command]
-    try:
-        done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True)
-    except OSError as e:
-        raise ProgramError(f"cannot compile {source}: {argv[0]}: {e.strerror}") from e
-    if done.returncode != 0:
-        lines = (done.stderr or done.stdout).strip().splitlines()[:8]
-        shown = shlex.join(w.format(src=source) for w in command if w not in ("-o", "{out}"))
-        raise ProgramError(f"cannot compile {source} ({shown}):\n  " + "\n  ".join(lines))
-    os.replace(out + ".part", out)
-    return out

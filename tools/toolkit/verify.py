@@ -4,18 +4,19 @@ validator must reject, judging one run, and the report of errors (the package wo
 load or judge as filed) and warnings. Verified by tools/tests/export_test.py and
 verify_test.py."""
 import concurrent.futures as futures
+import os
 import random
 import re
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-from . import fileruns
+from . import compiler, fileruns, judging, sandbox
+from .errors import ToolError
 
 COMPILED = (".cpp", ".cc", ".cxx")
+MIB = 1 << 20
 
 
 class Report:
@@ -29,18 +30,16 @@ class Report:
         self.warnings.append(text)
 
 
-def compile_program(path, work, command, report, label):
+def compile_program(path, work, include_dirs, report, label):
     """Makes program `path` (a source file or a folder) runnable as the layout states: a
-    Python file runs under python3; a folder with an executable `build` script is built by
-    it (in a copy, as its working directory) and runs as its `run`; other sources are
-    compiled by `command` + ["-o", BINARY] + the files. The argv, or None after an error."""
+    folder with an executable `build` script is built by it (in a copy, as its working
+    directory) and runs as its `run`; a source file, or the sources of a folder (its C++
+    files together, else its one Python file), is compiled the way every tool compiles
+    (compiler.py) with `include_dirs` on the include path. The argv, or None after an error."""
     path = Path(path)
     work.mkdir(parents=True, exist_ok=True)
     if path.is_file():
-        if path.suffix == ".py":
-            return [sys.executable, str(path)]
         files = [path]
-        folder = path.parent
     elif (path / "build").is_file():
         copy = work / "program"
         shutil.copytree(path, copy)
@@ -51,20 +50,18 @@ def compile_program(path, work, command, report, label):
         return [str(copy / "run")]
     else:
         files = sorted(p for p in path.iterdir() if p.suffix in COMPILED)
-        folder = path
         if not files:
-            py = sorted(path.glob("*.py"))
-            if len(py) == 1:
-                return [sys.executable, str(py[0])]
+            files = sorted(path.glob("*.py"))[:1] if len(list(path.glob("*.py"))) == 1 else []
+        if not files:
             report.error(f"{label}: no source file")
             return None
-    binary = work / "program"
-    done = subprocess.run(command + ["-o", str(binary)] + [str(f) for f in files], cwd=folder,
-                          capture_output=True)
-    if done.returncode != 0:
-        report.error(f"{label}: does not compile: {_first_error(done.stderr)}")
-        return None
-    return [str(binary)]
+    try:
+        return list(compiler.compile_program(files, work, include_dirs, name="program").argv)
+    except compiler.CompileError as e:
+        report.error(f"{label}: does not compile: {e.first}")
+    except ToolError as e:
+        report.error(f"{label}: {e}")
+    return None
 
 
 def _first_error(stderr):
@@ -72,11 +69,11 @@ def _first_error(stderr):
     return next((line for line in lines if "error" in line), lines[0] if lines else "no message")
 
 
-def compile_all(items, work, command, report, jobs):
+def compile_all(items, work, include_dirs, report, jobs):
     """{key: argv or None} for `items`, a list of (key, path, label), compiled `jobs` at once."""
     def one(k):
         _, path, label = items[k]
-        return compile_program(path, work / f"program{k}", command, report, label)
+        return compile_program(path, work / f"program{k}", include_dirs, report, label)
 
     with futures.ThreadPoolExecutor(jobs) as pool:
         return dict(zip([item[0] for item in items], pool.map(one, range(len(items)))))
@@ -115,21 +112,35 @@ class Limits:
     def __init__(self, cpu, memory=None):
         self.cpu, self.memory = cpu, memory
 
+    def of_run(self):
+        """The run layer's limits: the wall clock only ends a run that waits without
+        computing, and is generous, since a loaded machine gives a run a small share of a
+        core; without a memory limit, memory counts up to the machine's."""
+        memory_mib = self.memory / MIB if self.memory is not None else 1 << 20
+        return sandbox.Limits.of(cpu=self.cpu, memory_mib=memory_mib, wall=10 * self.cpu + 30,
+                                 address_space_mib=0 if self.memory is None else None)
+
 
 def outcome(run, limits):
-    """The verdict of a run before its output is checked: "TL", "ML", "RE" or None."""
-    if run.timed_out or run.cpu > limits.cpu or run.code == -signal.SIGXCPU:
-        return "TL"
-    if limits.memory is not None and run.rss > limits.memory:
-        return "ML"
-    if run.code != 0:
-        return "RE"
-    return None
+    """The verdict of a run before its output is checked, as the run layer judges every
+    run (judging.before_check): "TL", "ML", "RE", "FAIL" (it did not start) or None; past
+    the output limit is a run-time error for these layouts."""
+    verdict = judging.before_check(run, limits.of_run())[0]
+    return "RE" if verdict == "OL" else verdict
+
+
+_judge = {"runner": None}   # the run layer solutions are judged in (package.verify_package sets it)
+
+
+def use_runner(runner):
+    _judge["runner"] = runner
 
 
 def judge(argv, test_input, output, limits):
-    """Runs a solution on one test, its output into `output`; the Run. The kernel ends it at
-    the CPU limit; the wall clock only ends a run that waits without computing, and is
-    generous, since a loaded machine gives a run a small share of a core."""
-    return fileruns.run(argv, test_input, output, timeout=10 * limits.cpu + 30, cpu_limit=limits.cpu)
-
+    """Runs a solution on one test in the run layer, in a box where the machine allows,
+    its output into `output`; the Run."""
+    runner = _judge["runner"]
+    if runner is None:
+        raise ToolError("no run layer to judge in (package.verify_package sets one)")
+    return runner.run(argv, str(test_input), limits.of_run(), str(output),
+                      read_only=[w for w in argv if os.path.isfile(w)])

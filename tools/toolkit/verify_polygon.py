@@ -60,7 +60,6 @@ def verify(folder, work, report, jobs):
     for resource in root.findall("files/resources/file"):
         if not (folder / resource.get("path")).is_file():
             report.error(f"the resource {resource.get('path')} is missing")
-    command = ["g++", "-O2", "-std=gnu++20", "-I", str(files.resolve())]
     generators = {Path(e.get("path")).stem: folder / e.get("path")
                   for e in root.findall("files/executables/executable/source")}
     checker = folder / root.find("assets/checker/source").get("path")
@@ -72,7 +71,7 @@ def verify(folder, work, report, jobs):
     items += [(("checker",), checker, str(checker.relative_to(folder))),
               (("validator",), validator, str(validator.relative_to(folder)))]
     items += [(("solution", str(p)), p, str(p.relative_to(folder))) for _, p in solutions]
-    argv = compile_all(items, work / "programs", command, report, jobs)
+    argv = compile_all(items, work / "programs", [str(files.resolve())], report, jobs)
     if argv[("checker",)] is None or argv[("validator",)] is None:
         return lines   # nothing can be checked
 
@@ -81,7 +80,7 @@ def verify(folder, work, report, jobs):
         for k, element, test_input, answer in tests:
             run = fileruns.run(argv[("validator",)] + ["--testset", "tests", "--group", ""], test_input, None, 60)
             if run.code != 0:
-                report.error(f"test {k}: the validator rejects it: {run.message()}")
+                report.error(f"test {k}: the validator rejects it: {run.first_line()}")
             if element.get("method") == "generated":
                 words = element.get("cmd").split()
                 program = argv.get(("generator", words[0]))
@@ -95,7 +94,7 @@ def verify(folder, work, report, jobs):
                                  f"({run.reason() or 'other bytes'})")
             run = fileruns.run(argv[("checker",)] + [str(test_input), str(answer), str(answer)], None, None, 60)
             if run.code != 0:
-                report.error(f"test {k}: the checker does not accept the jury's answer: {run.message()}")
+                report.error(f"test {k}: the checker does not accept the jury's answer: {run.first_line()}")
         if tests:
             check_junk(lambda path: argv[("validator",)] + ["--testset", "tests", "--group", ""],
                        tests[-1][2].read_bytes(), lambda run: run.code == 0, report, "the validator")
@@ -113,7 +112,7 @@ def verify(folder, work, report, jobs):
                                          None, None, 60)
                     verdict = CHECKER_VERDICTS.get(check.code, "FAIL")
                     if verdict == "FAIL":
-                        report.error(f"{path.relative_to(folder)} on test {k}: the checker fails: {check.message()}")
+                        report.error(f"{path.relative_to(folder)} on test {k}: the checker fails: {check.first_line()}")
                     if tag == "main" and output.read_bytes() != answer.read_bytes():
                         report.error(f"test {k}: the main solution's output differs from tests/{answer.name}")
                 found.append((k, verdict, run.cpu))
