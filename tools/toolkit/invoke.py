@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-from . import cache, judging, pool, problems, programs, reports, sandbox, solutions, testsets
+from . import cache, judging, pool, problem_programs, problems, programs, reports, sandbox, solutions, testsets
 from .errors import ArgumentParser, ToolError, tool_name
 from .progress import Progress
 
@@ -44,11 +44,14 @@ def parse(argv):
     ap.add_argument("--cache", metavar="DIR", help="where results are kept (default BUILD/invoke)")
     ap.add_argument("--bin", default=programs.bin_dir(), metavar="DIR",
                     help="where the programs are (default: $TOOLKIT_BIN, else the build's bin folder)")
-    ap.add_argument("--problems", default=str(problems.PROBLEMS_DIR), metavar="DIR",
-                    help="the folder of the problems' definitions")
+    ap.add_argument("--problems", metavar="DIR",
+                    help=f"the folder of the problems' definitions (default: ${problems.ENVIRONMENT}, else "
+                         f"problems/ of the current folder, else the source tree's)")
     ap.add_argument("--no-bwrap", action="store_true", help="do not run inside bubblewrap")
     ap.add_argument("--no-cgroup", action="store_true", help="do not use cgroups")
     opts = ap.parse_intermixed_args(argv)
+    if opts.problems is None:
+        opts.problems = problems.default_dir()
     for name in ("repeat", "processes", "output_limit"):
         if getattr(opts, name) < 1:
             ap.error(f"--{name.replace('_', '-')} must be at least 1")
@@ -73,7 +76,7 @@ class Invocation:
     def __init__(self, opts):
         self.opts = opts
         self.problem = problems.load(opts.problem, opts.problems)
-        build = os.path.dirname(os.path.abspath(opts.bin))
+        build = programs.work_dir(opts.bin)
         store = opts.cache or os.path.join(build, "invoke")
         self.cache = cache.Cache(os.path.join(store, "results"), enabled=not opts.no_cache)
         self.launcher = find_launcher(opts.bin)
@@ -85,8 +88,10 @@ class Invocation:
         compiled = os.path.join(store, "compiled")
         try:
             self.programs = self._programs(compiled)
-            checker = opts.checker or p.checker
-            self.checker = solutions.resolve(checker, opts.bin, str(p.folder), compiled)
+            if opts.checker:
+                self.checker = solutions.resolve(opts.checker, opts.bin, str(p.folder), compiled)
+            else:
+                self.checker = self._definition_checker(build)
             self.tests = testsets.select(opts.tests, testsets.built_folder(build, p.name))
             # The main solution answers the tests without an answer.
             self.main = next((c for c in self.programs if c.tag == "main"), None)
@@ -99,6 +104,18 @@ class Invocation:
         self.jobs = opts.jobs or max(1, (os.cpu_count() or 2) - 1)
         self.isolation = None
         self.replies = {}   # (program index, test number) -> replies, one per repeat
+
+    def _definition_checker(self, build):
+        """The definition's checker as tools/package builds it: a standard checker or a
+        source of the problem's folder compiled with testlib's folder on the include path,
+        else a program of the bin folder."""
+        p = self.problem
+        if not (p.standard_checker or problem_programs.is_source(p.checker)):
+            return solutions.resolve(p.checker, self.opts.bin, str(p.folder), None)
+        progs = problem_programs.Programs(p, self.opts.bin, os.path.dirname(os.path.abspath(self.opts.bin)),
+                                          os.path.join(build, "packages", ".cache"))
+        argv = list(progs.runnable(p.checker).argv)
+        return solutions.Program(name=p.checker, argv=argv, identity=solutions.identity(argv))
 
     def _programs(self, compiled):
         """The solutions to run: those named, else the definition's but do-not-run ones."""

@@ -1,9 +1,11 @@
 """The programs a problem's definition names (validator, checker, solutions, generators):
 a name with a source suffix (`gen.cpp`, `brute.py`) is a file of the problem's folder, which
 is compiled here (g++, C++20, testlib's folder on the include path; cached by the contents
-of its files) or run by python3; any other name is a program of the build's bin folder.
-Each comes with a digest of what it runs, the key of the test set's cache, and its sources
-for an export. Verified by tools/tests/package_test.py."""
+of its files) or run by python3; the checker may be a standard one (`wcmp`: the source
+testlib/checkers/wcmp.cpp, compiled the same way); any other name is a program of the
+build's bin folder. Each comes with a digest of what it runs, the key of the test set's
+cache, and its sources for an export. Verified by tools/tests/package_test.py."""
+import dataclasses
 import hashlib
 import os
 import subprocess
@@ -13,6 +15,7 @@ from pathlib import Path
 
 from . import programs, sources
 from .errors import ToolError
+from .problems import STANDARD_CHECKERS
 
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".py")
 COMPILE = ["g++", "-O2", "-std=gnu++20"]
@@ -50,14 +53,34 @@ class Programs:
             self._map = sources.SourceMap(self.build_dir)
         return self._map
 
+    @property
+    def testlib_dir(self):
+        """The folder of testlib.h: the build's (which may name a real testlib), else the
+        toolkit's own."""
+        if (self.build_dir / "program-sources.json").is_file():
+            return self.source_map.testlib_dir
+        return Path(programs.testlib_dir())
+
     def stem(self, name):
         """The name a program goes by in a package: a source file's stem, or its own name."""
         return Path(name).stem if is_source(name) else name
 
+    def is_standard(self, name):
+        return name == self.problem.checker and self.problem.standard_checker
+
     def sources(self, name):
         """The program's sources (a sources.Program)."""
+        if self.is_standard(name):
+            path = self.testlib_dir / "checkers" / f"{name}.cpp"
+            if not path.is_file():
+                raise ToolError(f"the standard checker {name} is missing: no file {path}")
+            program = sources.of_file(path, [self.testlib_dir])
+            if self.problem.real_error is not None:
+                define = f"REAL_ERROR={self.problem.real_error!r}"
+                program = dataclasses.replace(program, sources=(sources.Source(path, (define,)),))
+            return program
         if is_source(name):
-            return sources.of_file(self._own(name), [self.source_map.testlib_dir])
+            return sources.of_file(self._own(name), [self.testlib_dir])
         return self.source_map.program(name)
 
     def runnable(self, name):
@@ -72,18 +95,20 @@ class Programs:
         return path
 
     def _resolve(self, name):
-        if not is_source(name):
+        if not is_source(name) and not self.is_standard(name):
             path = programs.find(name, [self.bin_dir])
             if path is None:
                 raise ToolError(f"{name} is not in {self.bin_dir}; build it first "
                                 f"(cmake --build BUILD) or give --bin")
             return Runnable(name, (path,), file_digest(path))
-        path = self._own(name)
-        if path.suffix == ".py":
+        if not self.is_standard(name) and self._own(name).suffix == ".py":
+            path = self._own(name)
             return Runnable(name, (sys.executable, str(path)), file_digest(path))
         program = self.sources(name)
-        testlib = str(self.source_map.testlib_dir)
-        digest = hashlib.sha256("\0".join(COMPILE + [testlib]).encode())
+        testlib = str(self.testlib_dir)
+        # A problem's own program is one source: its definitions hold for the whole command.
+        command = COMPILE + [f"-D{d}" for s in program.sources for d in s.defines] + ["-I", testlib]
+        digest = hashlib.sha256("\0".join(command).encode())
         for file in [s.path for s in program.sources] + list(program.headers):
             digest.update(file.name.encode() + b"\0" + file.read_bytes())
         digest = digest.hexdigest()
@@ -91,7 +116,7 @@ class Programs:
         if not binary.is_file():
             self.cache_dir.mkdir(parents=True, exist_ok=True)
             partial = binary.with_suffix(f".{os.getpid()}")
-            done = subprocess.run(COMPILE + ["-I", testlib, "-o", str(partial)]
+            done = subprocess.run(command + ["-o", str(partial)]
                                   + [str(s.path) for s in program.sources], capture_output=True)
             if done.returncode != 0:
                 first = next((line for line in done.stderr.decode(errors="replace").splitlines()

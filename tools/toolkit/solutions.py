@@ -1,6 +1,7 @@
 """The programs that tools/invoke runs: a solution or checker given as a built program's
 name, a path, a command line with arguments, or a source file, which is compiled the way
-a judge compiles it (C++: g++ -O2 -std=c++20; C: gcc -O2 -std=c17; Python: python3 FILE),
+a judge compiles it (C++: g++ -O2 -std=c++20, with testlib's folder on the include path;
+C: gcc -O2 -std=c17; Python: python3 FILE),
 once per source text, into a folder of compiled programs. Verified by
 tools/tests/invoke_test.py."""
 import hashlib
@@ -14,10 +15,11 @@ from dataclasses import dataclass
 from . import programs
 from .errors import ToolError
 
+# C++ with testlib's folder on the include path, so that a testlib checker compiles too.
 COMPILERS = {
-    ".cpp": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
-    ".cc": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
-    ".cxx": ["g++", "-O2", "-std=c++20", "-pipe", "-o", "{out}", "{src}"],
+    ".cpp": ["g++", "-O2", "-std=c++20", "-pipe", "-I", "{testlib}", "-o", "{out}", "{src}"],
+    ".cc": ["g++", "-O2", "-std=c++20", "-pipe", "-I", "{testlib}", "-o", "{out}", "{src}"],
+    ".cxx": ["g++", "-O2", "-std=c++20", "-pipe", "-I", "{testlib}", "-o", "{out}", "{src}"],
     ".c": ["gcc", "-O2", "-std=c17", "-pipe", "-o", "{out}", "{src}", "-lm"],
 }
 INTERPRETERS = {".py": [sys.executable]}
@@ -104,14 +106,15 @@ def compile_source(source, compiled_dir):
     if os.path.isfile(out):
         return out
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    argv = [w.format(out=out + ".part", src=source) for w in command]
+    argv = [w.format(out=out + ".part", src=source, testlib=programs.testlib_dir()) for w in command]
     try:
         done = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True)
     except OSError as e:
         raise ProgramError(f"cannot compile {source}: {argv[0]}: {e.strerror}") from e
     if done.returncode != 0:
         lines = (done.stderr or done.stdout).strip().splitlines()[:8]
-        shown = shlex.join(w.format(src=source) for w in command if w not in ("-o", "{out}"))
+        shown = shlex.join(w.format(src=source, testlib=programs.testlib_dir()) for w in command
+                           if w not in ("-o", "{out}"))
         raise ProgramError(f"cannot compile {source} ({shown}):\n  " + "\n  ".join(lines))
     os.replace(out + ".part", out)
     return out
