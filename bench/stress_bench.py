@@ -5,8 +5,9 @@ each planted fault of the stress tests (tools/tests/*.cpp, bichrome_taxi) takes 
 and shrunk (target: shrinking within 5 s).
 
 Each --jobs run stress-tests a right solution, so every test runs to the end: bichrome_grid
-against bichrome_brute on closest-pair instances, and primesplit against itself on
-prime-split queries (each run sieves only the parts of its prime table that it reaches).
+against bichrome_brute on closest-pair instances, horde_solver against horde_brute on
+monster fights, and primesplit against itself on prime-split queries (each run sieves only
+the parts of its prime table that it reaches).
 Prints markdown tables of medians; the whole-process time includes Python's start and the
 validators.
 """
@@ -21,6 +22,7 @@ from bench import ROOT, alternate, bin_dir, build_dir, row
 STRESS = os.path.join(ROOT, "tools", "stress")
 CASES = [
     ("closest-pair", "bichrome_grid", 300),
+    ("monster-fight", "horde_solver", 300),
     ("prime-split", "primesplit", 200),
 ]
 RUNS = 5
@@ -29,6 +31,7 @@ PLANTED = [
     ("closest-pair", "bichrome_taxi"),
     ("monster-fight", "horde_greedy"),
     ("prime-split", "primesplit_trial --off-by-one"),
+    ("prime-split", "primesplit_trial --reversed"),
     ("letter-pair", "letterpair_plain --ignore-case"),
 ]
 SHRINK_RUNS = 3
