@@ -98,15 +98,35 @@ def junk(valid, seed=1):
     return kinds
 
 
-def check_junk(argv_of, valid, accepts, report, label):
+def number_junk(valid):
+    """The same file with every number written otherwise, where it holds any: leading
+    zeros added to each run of digits (not a decimal's fraction), and a trailing zero to
+    each decimal. Made from every test, so that numbers inside words count too."""
+    kinds = [("leading zeros added to integers", re.sub(rb"(?<![0-9.])([0-9]+)", rb"0\1", valid)),
+             ("trailing zeros added to decimals", re.sub(rb"([0-9]\.[0-9]+)", rb"\g<1>0", valid))]
+    return [(kind, data) for kind, data in kinds if data != valid]
+
+
+def check_junk(argv_of, valid, accepts, report, label, tests=()):
     """Warns for each junk input that the validator accepts; accepts(run) says whether a
-    run of the validator accepted its input."""
+    run of the validator accepted its input. The junk of `junk` comes from `valid`, that of
+    `number_junk` from each of `tests` (paths) until one is accepted."""
     with tempfile.TemporaryDirectory() as scratch:
-        for kind, data in junk(valid):
-            path = Path(scratch) / "junk.in"
+        path = Path(scratch) / "junk.in"
+
+        def accepted(data):
             path.write_bytes(data)
-            if accepts(fileruns.run(argv_of(path), path, None, 30)):
+            return accepts(fileruns.run(argv_of(path), path, None, 30))
+
+        for kind, data in junk(valid):
+            if accepted(data):
                 report.warning(f"{label} accepts junk: {kind}")
+        warned = set()
+        for test in tests:
+            for kind, data in number_junk(Path(test).read_bytes()):
+                if kind not in warned and accepted(data):
+                    warned.add(kind)
+                    report.warning(f"{label} accepts junk: {kind} ({test.name})")
 
 
 class Limits:
