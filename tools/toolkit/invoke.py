@@ -5,6 +5,7 @@ the verdicts, tags and proposal are judging.py's. docs/invoke.md tells all; veri
 tools/tests/invoke_test.py."""
 import os
 import resource
+import shlex
 import shutil
 import signal
 import sys
@@ -76,7 +77,7 @@ class Invocation:
     def __init__(self, opts):
         self.opts = opts
         self.problem = problems.load(opts.problem, opts.problems)
-        build = programs.work_dir(opts.bin)
+        build = self.work = programs.work_dir(opts.bin)
         store = opts.cache or os.path.join(build, "invoke")
         self.cache = cache.Cache(os.path.join(store, "results"), enabled=not opts.no_cache)
         self.launcher = find_launcher(opts.bin)
@@ -96,7 +97,8 @@ class Invocation:
             # The main solution answers the tests without an answer.
             self.main = next((c for c in self.programs if c.tag == "main"), None)
             if self.main is None and any(t.answer is None for t in self.tests):
-                self.main = solutions.resolve(p.main.program, opts.bin, str(p.folder), compiled, tag="main")
+                self.main = (self._as_built(p.main.program, "main", build) if p.main.is_source
+                             else solutions.resolve(p.main.program, opts.bin, str(p.folder), compiled, tag="main"))
         except testsets.TestsError as e:
             if opts.tests is None:
                 raise ToolError(f"{e}; build them with tools/package build {p.name} or give --tests")
@@ -112,22 +114,35 @@ class Invocation:
         p = self.problem
         if not (p.standard_checker or problem_programs.is_source(p.checker)):
             return solutions.resolve(p.checker, self.opts.bin, str(p.folder), None)
+        return self._as_built(p.checker, None, build)
+
+    def _as_built(self, text, tag, build):
+        """A program of the definition whose first word is a source (or the standard
+        checker), compiled as tools/package compiles it: the same binary made the answers."""
+        p = self.problem
         progs = problem_programs.Programs(p, self.opts.bin, os.path.dirname(os.path.abspath(self.opts.bin)),
                                           os.path.join(build, "packages", ".cache"))
-        argv = list(progs.runnable(p.checker).argv)
-        return solutions.Program(name=p.checker, argv=argv, identity=solutions.identity(argv))
+        words = shlex.split(text)
+        argv = list(progs.runnable(words[0]).argv) + words[1:]
+        return solutions.Program(name=text, argv=argv, tag=tag, identity=solutions.identity(argv))
 
     def _programs(self, compiled):
-        """The solutions to run: those named, else the definition's but do-not-run ones."""
+        """The solutions to run: those named, else the definition's but do-not-run ones.
+        The definition's own sources are compiled as tools/package compiles them; another
+        source file as a judge does."""
         p, opts = self.problem, self.opts
+        listed = {s.program: s for s in p.solutions}
 
-        def resolve(text, tag):
+        def resolve(text):
+            solution = listed.get(text)
+            tag = solution.tag if solution else None
+            if solution and solution.is_source:
+                return self._as_built(text, tag, self.work)
             return solutions.resolve(text, opts.bin, str(p.folder), compiled, tag=tag)
 
-        listed = {s.program: s.tag for s in p.solutions}
         if opts.solutions:
-            return [resolve(text, listed.get(text)) for text in dict.fromkeys(opts.solutions)]
-        return [resolve(s.program, s.tag) for s in p.solutions if s.tag != "do-not-run"]
+            return [resolve(text) for text in dict.fromkeys(opts.solutions)]
+        return [resolve(s.program) for s in p.solutions if s.tag != "do-not-run"]
 
     # ---- running -----------------------------------------------------------------------
 

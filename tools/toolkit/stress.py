@@ -61,9 +61,9 @@ class Stress:
         if definition.stress_command(0) is None:
             raise ToolError(f"{definition.name}: no generator for stress tests: the plan has no generated "
                             f"line; set stress_gen in problem.toml")
+        self.solution = self.command(opts.solution, "--solution")
         self.generator = self.own(definition.stress_command(0)[0], "the generator")
         self.validator = self.own(definition.validator, "the validator")
-        self.solution = self.command(opts.solution, "--solution")
         reference = definition.reference or definition.main
         self.reference = (self.command(opts.reference, "--reference") if opts.reference
                           else self.own(reference.program, "the reference"))
