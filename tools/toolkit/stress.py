@@ -19,6 +19,7 @@ problem's limits).
 """
 import argparse
 import concurrent.futures as futures
+import concurrent.futures.process
 import multiprocessing
 import os
 import shlex
@@ -140,7 +141,10 @@ class Stress:
                     break
                 finished, pending = futures.wait(pending, return_when=futures.FIRST_COMPLETED)
                 for f in finished:
-                    seed, data, complaint, verdict = f.result()
+                    try:
+                        seed, data, complaint, verdict = f.result()
+                    except futures.process.BrokenProcessPool:
+                        raise ToolError("a job ended abruptly (killed from outside?); run the tool again", 2)
                     done += 1
                     if complaint or verdict.kind:
                         failures += 1
@@ -170,7 +174,7 @@ _stress = None   # the Stress of a job process
 def _start_job(stress, process=False):
     global _stress
     _stress = stress
-    if process:
+    if process and signal.getsignal(signal.SIGINT) is not signal.SIG_IGN:
         # Ctrl-C reaches every job with the tool: a job ends its run and itself at once
         # (the tool reports the interrupt).
         signal.signal(signal.SIGINT, _end_job)
