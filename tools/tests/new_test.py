@@ -88,6 +88,39 @@ class NewTest(unittest.TestCase):
         self.assertIn('<test cmd="gen -n=10 -lo=-10 -hi=-1 2" method="generated" />',
                       (polygon / "problem.xml").read_text())
 
+    def test_a_real_valued_problem_with_the_real_checker(self):
+        # a / b to 1e-6: one solution within the error, one just outside, judged by the
+        # standard checker real_error (its bound compiled in).
+        folder = self.defs / "ratio"
+        (folder / "tests").mkdir(parents=True)
+        programs = {
+            "validate.py": "import sys\na, b = map(int, sys.stdin.read().split())\nsys.exit(0 if b > 0 else 3)\n",
+            "main.py": "a, b = map(int, input().split())\nprint(f'{a / b:.10f}')\n",
+            "near.py": "a, b = map(int, input().split())\nprint(f'{a / b * (1 + 9e-7):.10f}')\n",
+            "far.py": "a, b = map(int, input().split())\nprint(f'{a / b * (1 + 2e-6) + 2e-6:.10f}')\n",
+        }
+        for name, text in programs.items():
+            (folder / name).write_text(text)
+        (folder / "tests" / "1.in").write_text("1 3\n")
+        (folder / "tests" / "2.in").write_text("2000000 7\n")
+        (folder / "problem.toml").write_text(
+            'name = "ratio"\ntitle = "Ratio"\ntime_limit = 1.0\nmemory_limit = 64\nvalidator = "validate.py"\n'
+            'checker = "real_error"\nreal_error = 1e-6\nsolutions = [\n'
+            '  { program = "main.py", tag = "main" },\n  { program = "near.py", tag = "accepted" },\n'
+            '  { program = "far.py", tag = "wrong-answer" },\n]\ntests = [\n'
+            '  { file = "tests/1.in", sample = true, why = "a third" },\n'
+            '  { file = "tests/2.in", why = "a large quotient: the relative error counts" },\n]\n')
+        self.run_ok("package", "build", "ratio")   # near.py vouches for main.py through the checker
+        done = tool("invoke", "ratio", "--problems", str(self.defs), "--bin", str(self.bin), cwd=self.top)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertRegex(done.stdout, r"near\.py +accepted +2 ")
+        self.assertRegex(done.stdout, r"far\.py +wrong-answer +\. +2 ")
+        kattis = self.top / "ratio"
+        self.run_ok("package", "export", "ratio", "--format", "kattis", "--out", str(kattis))
+        source = (kattis / "output_validators" / "real_error" / "real_error.cpp").read_text()
+        self.assertIn("#define REAL_ERROR 1e-06\n", source)
+        self.assertIn("validation: custom\n", (kattis / "problem.yaml").read_text())
+
     def test_refused(self):
         (self.defs / "taken").mkdir(parents=True)
         cases = [
