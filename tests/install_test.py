@@ -51,9 +51,10 @@ class Install(unittest.TestCase):
         for name in ("__init__.py", "programs.py", "stress.py", "compare.py", "invoke.py", "report.html",
                      "package.py", "new.py", "skeleton/problem.toml", "skeleton/tests/sample1.in"):
             self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "toolkit", name)), name)
-        for name in ("testlib.h", "subset/checker.h"):
-            self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "testlib", name)), name)
         self.assertTrue(os.path.isfile(self.installed("share", "doc", "contest-toolkit", "README.md")))
+        # testlib's subset, for the testlib programs the tools compile from sources.
+        self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "testlib", "testlib.h")))
+        self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "testlib", "subset", "checker.h")))
         self.assertEqual(sorted(os.listdir(self.installed("share", "doc", "contest-toolkit", "docs"))),
                          sorted(os.listdir(os.path.join(ROOT, "docs"))))
 

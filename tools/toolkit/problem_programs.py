@@ -1,24 +1,20 @@
 """The programs a problem's definition names (validator, checker, solutions, generators):
 a name with a source suffix (`gen.cpp`, `brute.py`) is a file of the problem's folder, which
-is compiled here (g++, C++20, testlib's folder on the include path; cached by the contents
-of its files) or run by python3; the checker may be a standard one (`wcmp`: the source
-testlib/checkers/wcmp.cpp, compiled the same way); any other name is a program of the
-build's bin folder. Each comes with a digest of what it runs, the key of the test set's
-cache, and its sources for an export. Verified by tools/tests/package_test.py."""
+is compiled the way every tool compiles (compiler.py: testlib's folder on the include path;
+cached by the contents of its files) or run by python3; the checker may be a standard one
+(`wcmp`: the source testlib/checkers/wcmp.cpp, compiled the same way, `real_error` with its
+bound defined first); any other name is a program of the build's bin folder. Each comes
+with a digest of what it runs, the key of the test set's cache, and its sources for an
+export. Verified by tools/tests/package_test.py."""
 import dataclasses
 import hashlib
-import os
-import subprocess
-import sys
 from dataclasses import dataclass
 from pathlib import Path
 
-from . import programs, sources
+from . import compiler, programs, sources
 from .errors import ToolError
-from .problems import STANDARD_CHECKERS
 
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".py")
-COMPILE = ["g++", "-O2", "-std=gnu++20"]
 
 
 def is_source(name):
@@ -59,7 +55,9 @@ class Programs:
         toolkit's own."""
         if (self.build_dir / "program-sources.json").is_file():
             return self.source_map.testlib_dir
-        return Path(programs.testlib_dir())
+        if compiler.testlib_dir() is None:
+            raise ToolError("testlib is missing: no testlib/testlib.h beside the toolkit")
+        return Path(compiler.testlib_dir())
 
     def stem(self, name):
         """The name a program goes by in a package: a source file's stem, or its own name."""
@@ -101,26 +99,24 @@ class Programs:
                 raise ToolError(f"{name} is not in {self.bin_dir}; build it first "
                                 f"(cmake --build BUILD) or give --bin")
             return Runnable(name, (path,), file_digest(path))
-        if not self.is_standard(name) and self._own(name).suffix == ".py":
-            path = self._own(name)
-            return Runnable(name, (sys.executable, str(path)), file_digest(path))
         program = self.sources(name)
-        testlib = str(self.testlib_dir)
-        # A problem's own program is one source: its definitions hold for the whole command.
-        command = COMPILE + [f"-D{d}" for s in program.sources for d in s.defines] + ["-I", testlib]
-        digest = hashlib.sha256("\0".join(command).encode())
-        for file in [s.path for s in program.sources] + list(program.headers):
-            digest.update(file.name.encode() + b"\0" + file.read_bytes())
-        digest = digest.hexdigest()
-        binary = self.cache_dir / digest
-        if not binary.is_file():
-            self.cache_dir.mkdir(parents=True, exist_ok=True)
-            partial = binary.with_suffix(f".{os.getpid()}")
-            done = subprocess.run(command + ["-o", str(partial)]
-                                  + [str(s.path) for s in program.sources], capture_output=True)
-            if done.returncode != 0:
-                first = next((line for line in done.stderr.decode(errors="replace").splitlines()
-                              if "error" in line), "the compiler fails")
-                raise ToolError(f"{name} does not compile: {first}")
-            partial.replace(binary)
-        return Runnable(name, (str(binary),), digest)
+        path = program.sources[0].path
+        if program.sources[0].defines:
+            path = self._defined(program.sources[0])
+        dirs = [] if compiler.language(path) == "Python" else [self.testlib_dir]
+        try:
+            made = compiler.compile_program([path], self.cache_dir, dirs, name=Path(name).stem)
+        except compiler.CompileError as e:
+            raise ToolError(f"{name} does not compile: {e.first}")
+        return Runnable(name, made.argv, made.digest)
+
+    def _defined(self, source):
+        """A source with compile definitions as one to compile alone: its `#define` lines,
+        then an include of it (as the packages write them at its top)."""
+        text = sources.define_lines(source.defines) + f'#include "{source.path.resolve()}"\n'.encode()
+        folder = self.cache_dir / "defined" / hashlib.sha256(text).hexdigest()[:24]
+        folder.mkdir(parents=True, exist_ok=True)
+        path = folder / source.path.name
+        if not path.is_file() or path.read_bytes() != text:
+            path.write_bytes(text)
+        return path

@@ -1,13 +1,14 @@
 """Where the toolkit's built programs are, for the tools, the benchmarks and the case
 runner: `--bin DIR`, else $TOOLKIT_BIN (its old name $BICHROME_BIN still counts), else
 this layout's own folder: BUILD/bin of the source tree, or the tools' bin/ when
-installed (PREFIX/bin beside PREFIX/lib/contest-toolkit/toolkit); where testlib lies, and
-where the tools keep what they make (BUILD, or the user's cache folder once installed).
+installed (PREFIX/bin beside PREFIX/lib/contest-toolkit/toolkit); and where the tools keep
+what they make (BUILD, or the user's cache folder once installed).
 Verified by tools/tests/programs_test.py and tests/install_test.py."""
 import os
 import shlex
 import shutil
 
+from . import compiler
 from .errors import ToolError
 
 PACKAGE = os.path.dirname(os.path.abspath(__file__))
@@ -26,13 +27,6 @@ def layout_bin_dir(package=PACKAGE):
     if installed(package):
         return os.path.normpath(os.path.join(home, os.pardir, os.pardir, "bin"))
     return os.path.join(os.path.dirname(home), "BUILD", "bin")
-
-
-def testlib_dir(package=PACKAGE):
-    """The toolkit's testlib folder (testlib.h, its parts, the standard checkers): the
-    source tree's testlib/, or PREFIX/lib/contest-toolkit/testlib once installed."""
-    home = os.path.dirname(package)
-    return os.path.join(home if installed(package) else os.path.dirname(home), "testlib")
 
 
 def work_dir(bin_dir, package=PACKAGE):
@@ -74,13 +68,17 @@ def require(name, folder):
     return path
 
 
-def command(text, folder, what):
+def command(text, folder, what, compiled_dir=None):
     """The argv of the command line `text` (`what` names it in messages): its first word
-    is a path when it holds a slash, else a program of `folder`, else one on PATH."""
+    is a source file (compiled by compiler.py into `compiled_dir`, by default the user's
+    cache), a path when it holds a slash, else a program of `folder`, else one on PATH."""
     argv = shlex.split(text)
     if not argv:
         raise ToolError(f"{what} is an empty command")
     first = argv[0]
+    if compiler.language(first) and os.path.isfile(first):
+        made = compiler.compile_program([first], compiled_dir or compiler.user_cache())
+        return list(made.argv) + argv[1:]
     if os.sep in first:
         if not (os.path.isfile(first) and os.access(first, os.X_OK)):
             raise ToolError(f"{what} {first}: no such executable file")

@@ -9,11 +9,11 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-from . import fileruns
+from . import compiler, fileruns
+from .errors import ToolError
 
 COMPILED = (".cpp", ".cc", ".cxx")
 
@@ -29,18 +29,16 @@ class Report:
         self.warnings.append(text)
 
 
-def compile_program(path, work, command, report, label):
+def compile_program(path, work, include_dirs, report, label):
     """Makes program `path` (a source file or a folder) runnable as the layout states: a
-    Python file runs under python3; a folder with an executable `build` script is built by
-    it (in a copy, as its working directory) and runs as its `run`; other sources are
-    compiled by `command` + ["-o", BINARY] + the files. The argv, or None after an error."""
+    folder with an executable `build` script is built by it (in a copy, as its working
+    directory) and runs as its `run`; a source file, or the sources of a folder (its C++
+    files together, else its one Python file), is compiled the way every tool compiles
+    (compiler.py) with `include_dirs` on the include path. The argv, or None after an error."""
     path = Path(path)
     work.mkdir(parents=True, exist_ok=True)
     if path.is_file():
-        if path.suffix == ".py":
-            return [sys.executable, str(path)]
         files = [path]
-        folder = path.parent
     elif (path / "build").is_file():
         copy = work / "program"
         shutil.copytree(path, copy)
@@ -51,20 +49,18 @@ def compile_program(path, work, command, report, label):
         return [str(copy / "run")]
     else:
         files = sorted(p for p in path.iterdir() if p.suffix in COMPILED)
-        folder = path
         if not files:
-            py = sorted(path.glob("*.py"))
-            if len(py) == 1:
-                return [sys.executable, str(py[0])]
+            files = sorted(path.glob("*.py"))[:1] if len(list(path.glob("*.py"))) == 1 else []
+        if not files:
             report.error(f"{label}: no source file")
             return None
-    binary = work / "program"
-    done = subprocess.run(command + ["-o", str(binary)] + [str(f) for f in files], cwd=folder,
-                          capture_output=True)
-    if done.returncode != 0:
-        report.error(f"{label}: does not compile: {_first_error(done.stderr)}")
-        return None
-    return [str(binary)]
+    try:
+        return list(compiler.compile_program(files, work, include_dirs, name="program").argv)
+    except compiler.CompileError as e:
+        report.error(f"{label}: does not compile: {e.first}")
+    except ToolError as e:
+        report.error(f"{label}: {e}")
+    return None
 
 
 def _first_error(stderr):
@@ -72,11 +68,11 @@ def _first_error(stderr):
     return next((line for line in lines if "error" in line), lines[0] if lines else "no message")
 
 
-def compile_all(items, work, command, report, jobs):
+def compile_all(items, work, include_dirs, report, jobs):
     """{key: argv or None} for `items`, a list of (key, path, label), compiled `jobs` at once."""
     def one(k):
         _, path, label = items[k]
-        return compile_program(path, work / f"program{k}", command, report, label)
+        return compile_program(path, work / f"program{k}", include_dirs, report, label)
 
     with futures.ThreadPoolExecutor(jobs) as pool:
         return dict(zip([item[0] for item in items], pool.map(one, range(len(items)))))

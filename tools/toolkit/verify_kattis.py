@@ -1,6 +1,6 @@
 """Loads a Kattis legacy package as its verifier does: the folder's name, problem.yaml, the
 statement, data/ (sample and secret pairs, the warnings on the files), every program compiled
-as `g++ -g -O2 -std=gnu++23 -static` (or built by its `build` script), the input validators
+the way every tool compiles (compiler.py), or built by its `build` script, the input validators
 on every test (42) and on junk, and every submission judged test by test in order through
 the output validator: accepted ones pass all, the time limit is max(1 s, slowest accepted x
 time_multiplier, rounded to the nearest second), and any other earns its folder's verdict on some test (a warning when an
@@ -17,7 +17,6 @@ from . import fileruns
 from .verify import Limits, check_junk, compile_all, judge, outcome
 
 LAYOUT = "Kattis"
-COMMAND = ["g++", "-g", "-O2", "-std=gnu++23", "-static"]
 NAME = re.compile(r"[a-z0-9]+")
 PROGRAM_NAME = re.compile(r"[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]")
 KEYS = {"problem_format_version", "type", "name", "uuid", "author", "source", "source_url", "license",
@@ -150,7 +149,7 @@ def verify(folder, work, report, jobs):
         if not PROGRAM_NAME.fullmatch(p.name) and not label.startswith("submissions/"):
             report.error(f"{label}: the name does not match {PROGRAM_NAME.pattern}")
 
-    argv = compile_all(items, work / "programs", COMMAND, report, jobs)
+    argv = compile_all(items, work / "programs", [], report, jobs)
     validators = [argv[key] for key, _, _ in items if key[0] == "input" and argv[key]]
     for v in validators:
         for shown, test_input, _ in tests:

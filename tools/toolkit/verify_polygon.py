@@ -60,7 +60,6 @@ def verify(folder, work, report, jobs):
     for resource in root.findall("files/resources/file"):
         if not (folder / resource.get("path")).is_file():
             report.error(f"the resource {resource.get('path')} is missing")
-    command = ["g++", "-O2", "-std=gnu++20", "-I", str(files.resolve())]
     generators = {Path(e.get("path")).stem: folder / e.get("path")
                   for e in root.findall("files/executables/executable/source")}
     checker = folder / root.find("assets/checker/source").get("path")
@@ -72,7 +71,7 @@ def verify(folder, work, report, jobs):
     items += [(("checker",), checker, str(checker.relative_to(folder))),
               (("validator",), validator, str(validator.relative_to(folder)))]
     items += [(("solution", str(p)), p, str(p.relative_to(folder))) for _, p in solutions]
-    argv = compile_all(items, work / "programs", command, report, jobs)
+    argv = compile_all(items, work / "programs", [str(files.resolve())], report, jobs)
     if argv[("checker",)] is None or argv[("validator",)] is None:
         return lines   # nothing can be checked
 
