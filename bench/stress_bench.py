@@ -38,13 +38,15 @@ SHRINK_RUNS = 3
 
 
 def jobs_table():
-    print("| problem, tests | --jobs 1 median s | --jobs 2 median s | speed-up |")
-    print("|---|---|---|---|")
+    print("| problem, tests | --jobs 1 median s | --jobs 2 median s | speed-up | load average (1 min) |")
+    print("|---|---|---|---|---|")
     for problem, solution, count in CASES:
         argv = [sys.executable, STRESS, problem, "--solution", solution, "--count", str(count),
                 "--seed", "1", "--bin", bin_dir()]
+        before = os.getloadavg()[0]
         (one, _), (two, _) = alternate([(argv + ["--jobs", "1"], None), (argv + ["--jobs", "2"], None)], RUNS)
-        row(f"{problem}, {count} tests", f"{one:.2f}", f"{two:.2f}", f"{one / two:.2f}x")
+        row(f"{problem}, {count} tests", f"{one:.2f}", f"{two:.2f}", f"{one / two:.2f}x",
+            f"{before:.1f} to {os.getloadavg()[0]:.1f}")
 
 
 def shrink_table():
