@@ -4,6 +4,7 @@ must reject, the reading of problem.yaml, and the verdict of a run from its exit
 resources. `verify_test.py --list` prints the test names."""
 import signal
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -46,6 +47,15 @@ class VerifyTest(unittest.TestCase):
         for valid, expected in cases:
             with self.subTest(valid=valid):
                 self.assertEqual(verify.number_junk(valid), expected)
+        # Piece by piece from a file, numbers across the pieces' ends included.
+        valid = b"word12 3.25 x" * 300000 + b"\n"
+        with tempfile.TemporaryDirectory() as scratch:
+            source, target = Path(scratch, "t.in"), Path(scratch, "junk.in")
+            source.write_bytes(valid)
+            for kind, data in verify.number_junk(valid):
+                with self.subTest(kind=kind):
+                    self.assertTrue(verify.write_numbers_otherwise(source, target, kind))
+                    self.assertEqual(target.read_bytes(), data)
 
     def test_problem_yaml(self):
         text = 'name: "A \\"B\\""\n# a comment\nlicense: cc by-sa\nvalidation: custom\nlimits:\n  memory: 64\n' \
