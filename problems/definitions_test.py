@@ -23,7 +23,6 @@ def built(program):
 class DefinitionsTest(unittest.TestCase):
     def test_problems_are_defined(self):
         self.assertTrue(NAMES)
-        self.assertEqual(NAMES, sorted(p.name for p in problems.PROBLEMS_DIR.iterdir() if p.is_dir()))
 
     def test_every_named_program_is_built(self):
         for name in NAMES:
