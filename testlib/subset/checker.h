@@ -29,8 +29,9 @@ inline Checker checker;
 
 namespace testlib_subset {
 
-// The checker's command line, "--testset V" and "--group V" taken out, before the streams.
-inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
+// The checks of "--testset V" and "--group V" anywhere on the command line, before the
+// program counts as registered; their values go to checker.testset() and group().
+inline void read_testset_and_group(int argc, char* argv[]) {
 #ifdef __FAST_MATH__
     fail("Function __testlib_isNaN is not working correctly: possible reason is '-ffast-math'");
 #endif
@@ -45,15 +46,25 @@ inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
             ++i;
         }
     }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            checker.testset_ = argv[++i];
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            checker.group_ = argv[++i];
+        }
+    }
+}
+
+// The checker's command line, "--testset V" and "--group V" taken out, before the streams.
+inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
+    read_testset_and_group(argc, argv);
     Run& state = run();
     state.registered = true;
     state.mode = Mode::checker;
     std::vector<std::string> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--testset") == 0) {
-            checker.testset_ = argv[++i];
-        } else if (std::strcmp(argv[i], "--group") == 0) {
-            checker.group_ = argv[++i];
+        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0) {
+            ++i;
         } else {
             args.emplace_back(argv[i]);
         }
@@ -61,8 +72,8 @@ inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
     return args;
 }
 
-// What --help prints (testlib adds its release notes); the run then ends without a quit.
-[[noreturn]] inline void checker_help() {
+// What --help prints (testlib adds its release notes) on standard error.
+inline void print_help() {
     std::fprintf(stderr,
                  "TESTLIB 0.9.41 (the project's compatible subset)\n"
                  "Checker name: \"%s\"\n\n"
@@ -70,7 +81,19 @@ inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
                  "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
                  "[<report-file> [<-appes>]]\n\n",
                  run().checker_name.c_str());
-    std::exit(3);
+}
+
+// The usage message when a fifth argument is not -appes (checkers and interactors alike).
+inline constexpr const char* usage_of_report_form =
+    "Program must be run with the following arguments: <input-file> <output-file> <answer-file> "
+    "[<report-file> [<-appes>]]";
+
+// The report file of the fourth argument, in XML form with a fifth.
+inline void set_report_file(const std::vector<std::string>& args) {
+    if (args.size() >= 5) {
+        run().report_file = args[4];
+        run().appes = args.size() == 6;
+    }
 }
 
 }  // namespace testlib_subset
@@ -78,19 +101,16 @@ inline std::vector<std::string> checker_arguments(int argc, char* argv[]) {
 inline void registerTestlibCmd(int argc, char* argv[]) {
     using namespace testlib_subset;
     const std::vector<std::string> args = checker_arguments(argc, argv);
-    if (args.size() > 1 && args[1] == "--help") checker_help();
+    if (args.size() > 1 && args[1] == "--help") {
+        print_help();
+        std::exit(3);  // the end-of-run check then says that no quit happened
+    }
     if (args.size() < 4 || args.size() > 6) {
         fail("Program must be run with the following arguments: [--testset testset] [--group group] <input-file> "
              "<output-file> <answer-file> [<report-file> [<-appes>]]\nUse \"--help\" to get help information");
     }
-    if (args.size() == 6 && args[5] != "-appes" && args[5] != "-APPES") {
-        fail("Program must be run with the following arguments: <input-file> <output-file> <answer-file> "
-             "[<report-file> [<-appes>]]");
-    }
-    if (args.size() >= 5) {
-        run().report_file = args[4];
-        run().appes = args.size() == 6;
-    }
+    if (args.size() == 6 && args[5] != "-appes" && args[5] != "-APPES") fail(usage_of_report_form);
+    set_report_file(args);
     inf.bindFile(args[1], _input);
     ouf.bindFile(args[2], _output);
     ouf.skipBom();

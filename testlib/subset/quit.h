@@ -45,7 +45,10 @@
         }
         quit(_fail, with_item(message, name_));
     }
-    if ((result == _ok || result == _points || result >= _partially) && !ouf.seekEof()) {
+    // A checker's output must hold nothing more; an interactor's is the solution's, still
+    // running, and is not looked at.
+    if ((result == _ok || result == _points || result >= _partially) && state.mode != Mode::interactor &&
+        !ouf.seekEof()) {
         quit(_dirt, "Extra information in the output file");
     }
     Verdict verdict = verdict_of(result);
@@ -58,7 +61,9 @@
     const std::string shown = printable(message);
     if (throw_on_fail) throw failure{shown, verdict.prefix, verdict.exit_code};
 
-    std::cout.flush();
+    // What is still buffered for standard output goes first; an interactor's, meant for the
+    // solution, goes at exit as in testlib (after the verdict).
+    if (state.mode != Mode::interactor) std::cout.flush();
     if (to_file) {
         const std::string report = state.appes ? xml_report(verdict, shown) : shown;
         std::FILE* file = std::fopen(state.report_file.c_str(), "w");

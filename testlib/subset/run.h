@@ -13,7 +13,7 @@
 
 namespace testlib_subset {
 
-enum class Mode { unknown, generator, validator, checker };
+enum class Mode { unknown, generator, validator, checker, interactor };
 
 struct Run {
     Mode mode = Mode::unknown;
@@ -46,7 +46,8 @@ struct Run {
     Hits* last_hits = nullptr;
     std::set<std::string> features, features_hit;
 
-    // Checker: the report file (empty: standard error), its XML form, the points of quitp.
+    // Checker and interactor: the report file (empty: standard error), its XML form, the
+    // points of quitp.
     std::string report_file;
     bool appes = false;
     double points = std::numeric_limits<double>::infinity();

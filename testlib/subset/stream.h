@@ -27,6 +27,13 @@ class InStream {
 public:
     // Standard input, strict, named "stdin" (what registerValidation binds).
     void bindStdin() { bind(std::string(), 0, true, _input, "stdin", true); }
+    // Standard input, non-strict (an interactor's `ouf`: what the solution writes).
+    void bindStandardInput(TMode mode) { bind(std::string(), 0, true, mode, "stdin", false); }
+    // No file: every read finds the end, and a failure names the stream `name`.
+    void bindNothing(TMode mode, const std::string& name) {
+        bind(std::string(), -1, false, mode, name, false);
+        opened_ = false;
+    }
     // Given bytes as the validator's standard input (for tests of the subset).
     void bindText(const std::string& text) { bind(text, -1, true, _input, "stdin", true); }
     // Given bytes as a checker's file named `name` (for tests of the subset).
@@ -93,6 +100,15 @@ public:
         return ranged(readDouble(), minv, maxv, name, -1);
     }
     double readReal(double minv, double maxv, const std::string& name = "") { return readDouble(minv, maxv, name); }
+    // Strict doubles: "[-]digits[.digits]" with a bounded count of digits after the point.
+    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                            const std::string& name = "") {
+        return strict_double(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, name, -1);
+    }
+    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                          const std::string& name = "") {
+        return readStrictDouble(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, name);
+    }
 
     // Multi-reads: `size` values, one space between them in strict mode, any blanks else.
     std::vector<int> readInts(int size, int minv, int maxv, const std::string& name = "", int indexBase = 1) {
@@ -132,6 +148,17 @@ public:
     }
     std::vector<double> readReals(int size, int indexBase = 1) {
         return unranged<double>("readReals", size, true, indexBase);
+    }
+    std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                          int maxAfterPointDigitCount, const std::string& name = "",
+                                          int indexBase = 1) {
+        return strict_doubles("readStrictDoubles", size, minv, maxv, minAfterPointDigitCount,
+                              maxAfterPointDigitCount, name, indexBase);
+    }
+    std::vector<double> readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                        int maxAfterPointDigitCount, const std::string& name = "", int indexBase = 1) {
+        return strict_doubles("readStrictReals", size, minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount,
+                              name, indexBase);
     }
 
     // Lines: the bytes up to the next line feed, then the line end.
@@ -209,8 +236,14 @@ private:
     [[noreturn]] void not_a(const char* kind, const std::string& text) {
         quit(_pe, std::string("Expected ") + kind + ", but \"" + testlib_subset::shown(text) + "\" found");
     }
+    // `kind` names the value in a range message; by default "Integer", "Unsigned integer" or
+    // "Double" after T.
     template <typename T>
-    T ranged(T value, T minv, T maxv, const std::string& name, int index);
+    T ranged(T value, T minv, T maxv, const std::string& name, int index, const char* kind = nullptr);
+    double strict_double(double minv, double maxv, int min_after_point, int max_after_point, const std::string& name,
+                         int index);
+    std::vector<double> strict_doubles(const char* function, int size, double minv, double maxv, int min_after_point,
+                                       int max_after_point, const std::string& name, int indexBase);
     template <typename T, typename Read>
     std::vector<T> many(const char* function, int size, bool spaced, Read read);
     template <typename T>

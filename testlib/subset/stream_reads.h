@@ -13,9 +13,13 @@ inline void InStream::bindFile(const std::string& path, TMode mode) {
     opened_ = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
+        // testlib takes a directory's size as -1 and refuses it as too large; pipes and
+        // devices have no size and are read as they come.
         struct stat status {};
-        const long long size = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
-        if (size > 134217728) {
+        const bool known = ::fstat(fd, &status) == 0;
+        const bool directory = known && S_ISDIR(status.st_mode);
+        const long long size = known && S_ISREG(status.st_mode) ? status.st_size : -1;
+        if (size > 134217728 || directory) {
             ::close(fd);
             quitf(_pe, "File size exceeds %d bytes, size is %d", 134217728, static_cast<int>(size));
         }
@@ -87,11 +91,42 @@ inline double InStream::readDouble() {
     return value;
 }
 
+// A strict double: the token's form first, then the count of digits after the point, then
+// a minus before zero, then the range.
+inline double InStream::strict_double(double minv, double maxv, int min_after_point, int max_after_point,
+                                      const std::string& name, int index) {
+    using testlib_subset::StrictDouble;
+    const std::string text = number_token("double", "strict double");
+    const std::string quoted = "\"" + testlib_subset::shown(text) + "\"";
+    switch (testlib_subset::strict_double_text(text, min_after_point, max_after_point)) {
+        case StrictDouble::not_strict: not_a("strict double", text);
+        case StrictDouble::digits_after_point:
+            quit(_pe, "Expected strict double with number of digits after point in range [" +
+                          std::to_string(min_after_point) + "," + std::to_string(max_after_point) + "], but " + quoted +
+                          " found");
+        case StrictDouble::redundant_minus: quit(_pe, "Redundant minus in " + quoted + " found");
+        case StrictDouble::ok: break;
+    }
+    double value = 0;
+    if (!testlib_subset::double_text(text, value)) not_a("strict double", text);
+    return ranged(value, minv, maxv, name, index, "Strict double");
+}
+
+inline std::vector<double> InStream::strict_doubles(const char* function, int size, double minv, double maxv,
+                                                    int min_after_point, int max_after_point, const std::string& name,
+                                                    int indexBase) {
+    return many<double>(function, size, true, [&](int i) {
+        return strict_double(minv, maxv, min_after_point, max_after_point, name, i + indexBase);
+    });
+}
+
 template <typename T>
-T InStream::ranged(T value, T minv, T maxv, const std::string& name, int index) {
+T InStream::ranged(T value, T minv, T maxv, const std::string& name, int index, const char* kind) {
     using testlib_subset::text_of;
     if (value < minv || value > maxv) {
-        const char* kind = std::is_floating_point_v<T> ? "Double" : std::is_unsigned_v<T> ? "Unsigned integer" : "Integer";
+        if (kind == nullptr) {
+            kind = std::is_floating_point_v<T> ? "Double" : std::is_unsigned_v<T> ? "Unsigned integer" : "Integer";
+        }
         std::string bounds;
         if constexpr (std::is_floating_point_v<T>) {
             bounds = text_of(minv) + ", " + text_of(maxv);
@@ -111,8 +146,7 @@ T InStream::ranged(T value, T minv, T maxv, const std::string& name, int index) 
     }
     if (strict_) {
         if constexpr (std::is_floating_point_v<T>) {
-            testlib_subset::record_variable(name, testlib_subset::double_delta(minv, value) < 1e-12,
-                                            testlib_subset::double_delta(maxv, value) < 1e-12);
+            testlib_subset::record_variable(name, doubleDelta(minv, value) < 1e-12, doubleDelta(maxv, value) < 1e-12);
         } else {
             testlib_subset::record_variable(name, value == minv, value == maxv);
         }

@@ -1,14 +1,16 @@
 // The checker side of the testlib subset, call by call: the non-strict reads of `ouf`,
 // `ans` and `inf` with their messages, who pays for a failed read (the output: wrong
 // answer or wrong output format; the answer and the input: FAIL with the file's name),
-// files that are missing, too large or not readable, points, and the helpers of
+// files that are missing, too large or directories, points, and the helpers of
 // token-comparing checkers. Each case runs in-process and compares what standard error
 // would get.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "in_process.h"
@@ -99,6 +101,53 @@ TEST(CheckerReads, Doubles) {
     check(cases);
 }
 
+TEST(CheckerReads, StrictDoubles) {
+    check({
+        {"blanks skipped", " \n 2.50 ", [] { EXPECT_EQ(ouf.readStrictDouble(0, 5, 2, 2, "x"), 2.5); }, ""},
+        {"at the end", " \n", [] { ouf.readStrictReal(0, 5, 0, 2); },
+         "wrong output format Unexpected end of file - double expected"},
+        {"form", "2.", [] { ouf.readStrictDouble(0, 5, 0, 2); }, "wrong output format Expected strict double, but \"2.\" found"},
+        {"range", "7.0", [] { ouf.readStrictDouble(0, 5, 0, 2, "x"); },
+         "wrong answer Strict double parameter [name=x] equals to 7, violates the range [0, 5]"},
+        {"any blanks between many", "1.0\n2.0", [] { ouf.readStrictDoubles(2, 0, 5, 1, 1); }, ""},
+    });
+}
+
+// testlib's comparison of reals: absolute or relative to the expected value, infinities
+// only equal to themselves; and the error rcmp prints, zeros and NaNs with testlib's signs.
+TEST(CheckerReals, CompareAndDelta) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double expected, found, bound;
+        bool accepted;
+    } compared[] = {
+        {1, 1.000001, 1e-6, true},          {1, 1.0000011, 1e-6, false},
+        {0, 0.0000010000000005, 1e-6, true}, {0, 0.000001000000002, 1e-6, false},
+        {1e9, 1000000999, 1e-6, true},       {1e9, 1000001001, 1e-6, false},
+        {-1e9, -1000000999, 1e-6, true},     {1000000000, 1000001000.0005, 1e-6, false},
+        {1000001000.0005, 1000000000, 1e-6, true}, {inf, inf, 1e-6, true},
+        {inf, -inf, 1e-6, false},            {-inf, -inf, 1e-6, true},
+        {inf, 5, 1e-6, false},               {5, inf, 1e-6, false},
+        {1, 1.5, 1, true},                   {std::nan(""), 1, 1e-6, false},
+    };
+    for (const auto& c : compared) {
+        EXPECT_EQ(doubleCompare(c.expected, c.found, c.bound), c.accepted) << c.expected << " against " << c.found;
+    }
+    const struct {
+        double expected, found;
+        const char* error;  // as rcmp6 prints it
+    } deltas[] = {
+        {0, 0, "-0.0000000"},    {2.5, 2.5, "0.0000000"},     {0, -0.000001, "0.0000010"},
+        {1e-7, 1.5e-6, "0.0000014"}, {1e9, 1000000999, "0.0000010"}, {inf, inf, "-nan"},
+        {-inf, -inf, "-nan"},    {inf, 5, "nan"},              {inf, -inf, "nan"},
+        {5, inf, "inf"},
+    };
+    for (const auto& d : deltas) {
+        EXPECT_EQ(testlib_subset::formatted("%.7f", doubleDelta(d.expected, d.found)), d.error)
+            << d.expected << " against " << d.found;
+    }
+}
+
 TEST(CheckerReads, LinesCharactersAndEnds) {
     check({
         {"lines end at LF or CR LF, then \"\" again and again", "a b\r\nc\n", [] {
@@ -187,7 +236,7 @@ struct SizedFile {
     ~SizedFile() { std::remove(path.c_str()); }
 };
 
-TEST(CheckerFiles, SizeLimitMissingAndUnreadable) {
+TEST(CheckerFiles, SizeLimitDirectoriesAndMissing) {
     const SizedFile at_limit(134217728), above(134217729);
     testlib_test::fresh_run(testlib_subset::Mode::checker);
     EXPECT_EQ(report_of([&] { ouf.bindFile(at_limit.path, _output); }), "");
@@ -199,8 +248,11 @@ TEST(CheckerFiles, SizeLimitMissingAndUnreadable) {
               "wrong output format Output file not found: \"/nonexistent/out\"");
     EXPECT_EQ(report_of([] { ans.bindFile("/nonexistent/ans", _answer); }),
               "FAIL Answer file not found: \"/nonexistent/ans\"");
-    EXPECT_EQ(report_of([] { ouf.bindFile(".", _output); ouf.readInt(); }),
-              "FAIL BufferedFileInputStreamReader: unable to read (.)");
+    // A directory counts as size -1, refused at once, before any read.
+    EXPECT_EQ(report_of([] { ouf.bindFile(".", _output); }),
+              "wrong output format File size exceeds 134217728 bytes, size is -1");
+    EXPECT_EQ(report_of([] { ans.bindFile("/tmp", _answer); }), "FAIL File size exceeds 134217728 bytes, size is -1 (/tmp)");
+    EXPECT_EQ(report_of([] { inf.bindFile("/", _input); }), "FAIL File size exceeds 134217728 bytes, size is -1 (/)");
     // A missing input reads as empty.
     EXPECT_EQ(report_of([] {
                   inf.bindFile("/nonexistent/in", _input);

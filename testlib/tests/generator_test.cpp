@@ -210,4 +210,20 @@ TEST(Println, BlanksBetweenValuesAndOneLineEnd) {
     EXPECT_EQ(printed(0), "0\n");
 }
 
+std::string printed_values(const auto&... values) {
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    println(values...);
+    std::cout.rdbuf(saved);
+    return out.str();
+}
+
+TEST(Println, SeveralValuesAndTexts) {
+    EXPECT_EQ(printed_values(1, -2LL, 3U), "1 -2 3\n");
+    EXPECT_EQ(printed_values(INT64_MIN, UINT64_MAX), "-9223372036854775808 18446744073709551615\n");
+    EXPECT_EQ(printed_values("n =", std::string("5"), 5), "n = 5 5\n");
+    EXPECT_EQ(printed_values(std::string()), "\n");
+    EXPECT_EQ(printed(std::vector<std::string>{"ab", "", "c"}), "ab  c\n");
+}
+
 }  // namespace

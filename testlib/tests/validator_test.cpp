@@ -133,6 +133,42 @@ TEST(Validator, RangeMessagesAndBounds) {
     EXPECT_EQ(testlib_subset::readable(10000000000000000000ULL), "10^19");
 }
 
+TEST(Validator, DoublesAndStrictDoubles) {
+    const auto strict = [](int lo, int hi) { return [lo, hi] { inf.readStrictDouble(-100, 100, lo, hi, "x"); }; };
+    const auto not_strict = [](const std::string& token) {
+        return "Expected strict double, but \"" + token + "\" found (stdin, line 1)";
+    };
+    std::vector<Case> cases = {
+        {"double", "1.5", [] { EXPECT_EQ(inf.readReal(1, 2, "d"), 1.5); }, ""},
+        {"NaN refused", "nan", [] { inf.readDouble(); }, "Expected double, but \"nan\" found (stdin, line 1)"},
+        {"double range in stream formatting", "1234567", [] { inf.readDouble(0, 1e9, "d"); }, ""},
+        {"double range", "-1234567", [] { inf.readDouble(0, 1e9, "d"); },
+         "Double parameter [name=d] equals to -1.23457e+06, violates the range [0, 1e+09] (stdin, line 1)"},
+        {"doubles one space apart", "1 2.5", [] { EXPECT_EQ(inf.readReals(2, 0, 3), std::vector<double>({1, 2.5})); }, ""},
+        {"strict", "-1.25", strict(0, 2), ""},
+        {"strict without a point", "7", strict(0, 2), ""},
+        {"strict zero", "0.0", strict(1, 1), ""},
+        {"strict, too few digits after the point", "7", strict(1, 2),
+         "Expected strict double with number of digits after point in range [1,2], but \"7\" found (stdin, line 1)"},
+        {"strict, too many", "1.125", strict(1, 2),
+         "Expected strict double with number of digits after point in range [1,2], but \"1.125\" found (stdin, line 1)"},
+        {"strict, minus before zero", "-0.00", strict(0, 5), "Redundant minus in \"-0.00\" found (stdin, line 1)"},
+        {"strict, minus before a zero integer", "-0", strict(0, 5), "Redundant minus in \"-0\" found (stdin, line 1)"},
+        {"strict range", "100.5", strict(0, 2),
+         "Strict double parameter [name=x] equals to 100.5, violates the range [-100, 100] (stdin, line 1)"},
+        {"strict elements", "1.0 200.0", [] { inf.readStrictReals(2, 0, 10, 1, 1, "v"); },
+         "Strict double element v[2] equals to 200, violates the range [0, 10] (stdin, line 1)"},
+        {"strict at the end", "", strict(0, 2), "Unexpected end of file - token expected (stdin, line 1)"},
+    };
+    for (const char* token : {"01.5", "00", "1.", ".5", "+1.5", "1e5", "1.2.3", "-", "-.5", "1,5", "inf", "0x1"}) {
+        cases.push_back({token, token, strict(0, 5), not_strict(token)});
+    }
+    check(cases);
+    // Strict double names count in the overview log.
+    EXPECT_EQ(outcome("0.5 1.0", [] { inf.readStrictDoubles(2, 0.5, 1, 1, 1, "w"); }), "");
+    EXPECT_EQ(testlib_subset::overview_log(), "\"w\": min-value-hit max-value-hit\n");
+}
+
 TEST(Validator, CharactersLineEndsAndEnd) {
     check({
         {"any byte is a token byte", "a\x0b\x0c\x80" + nul + "b\n",

@@ -1,0 +1,11 @@
+// rcmp4: compares sequences of reals, each within an absolute or relative error of 1e-4
+// (relative to the answer's value), printed with 5 decimals. testlib 0.9.41's standard
+// checker of that name, message for message. O(total size), O(1) memory.
+// Verified by the rcmp4 rows of testlib/tests/std_checkers.json.
+#include "real_sequence.h"
+#include "testlib.h"
+
+int main(int argc, char* argv[]) {
+    registerTestlibCmd(argc, argv);
+    check_real_sequence(1e-4, 5);
+}
