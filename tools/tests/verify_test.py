@@ -48,7 +48,7 @@ class VerifyTest(unittest.TestCase):
             with self.subTest(valid=valid):
                 self.assertEqual(verify.number_junk(valid), expected)
         # Piece by piece from a file, numbers across the pieces' ends included.
-        valid = b"word12 3.25 x" * 300000 + b"\n"
+        valid = b"word12 3.25 x" * 100000 + b"\n"   # over a piece of 1 MiB
         with tempfile.TemporaryDirectory() as scratch:
             source, target = Path(scratch, "t.in"), Path(scratch, "junk.in")
             source.write_bytes(valid)
