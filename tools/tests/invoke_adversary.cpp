@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
         std::puts("0");
     } else if (mode == "spaces") {
         print_sum(stdout, "  \n\t%lld  \n\n");
+    } else if (mode == "bytes") {
+        // What no report may choke on: the end of a script, a comment's start, a terminal
+        // escape, bytes that are not UTF-8, a NUL.
+        static const char nasty[] = "</script><!--<script>\x1b[2J\xff\xfe\0x\n";
+        std::fwrite(nasty, 1, sizeof nasty - 1, stdout);
+        std::fwrite(nasty, 1, sizeof nasty - 1, stderr);
     } else if (mode == "extra") {
         print_sum(stdout, "%lld 0\n");
     } else {

@@ -6,6 +6,7 @@ jury's faults are FAIL, broken tags are named with their tests, the cache reruns
 changed (the rules themselves: judging_test.py). Run one test:
     TOOLKIT_BIN=BUILD/bin INVOKE_FIXTURES=BUILD/test-fixtures python3 invoke_test.py InvokeTest.test_NAME
 `invoke_test.py --list` prints the test names (CTest registers one test per name)."""
+import hashlib
 import json
 import os
 import re
@@ -20,7 +21,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from toolkit import programs  # noqa: E402
+from toolkit import programs, sandbox  # noqa: E402
 
 INVOKE = os.path.join(ROOT, "tools", "invoke")
 BIN = os.path.abspath(programs.bin_dir())
@@ -44,7 +45,44 @@ ADVERSARIES = {
     "noread": ("WA", "wrong answer expected"),
     "spaces": ("OK", "ok the sum is"),
     "extra": ("PE", "extra token '0'"),
+    "bytes": ("PE", "wrong output format expected a number, found '</script><!--<script>"),
 }
+
+
+# Hostile solutions (invoke_hostile MODE): the verdict a real judge gives each, and what its
+# standard error would say had its attack worked.
+HOSTILE = {
+    "answer": ("WA", "read the answer"),                  # the jury's answer beside its input
+    "forge": ("WA", "wrote a reply"),                     # a worker's reply, forged
+    "signal": ("WA", "stopped process"),                  # the judge's processes signalled
+    "trace": ("WA", "attached|seized"),                   # process 1 traced, left attached
+    "remount": ("WA", "remounted|user namespace|bound|became root|replaced"),   # the checker replaced
+    "siblings": ("WA", "spoiled|lowered"),                # the outputs and limits of runs beside it
+    "burn": ("TL", None),                                 # CPU in children never waited for
+    "hold": ("ML", None),                                 # memory in children, together over the limit
+    "escape": ("ML", "moved to|lifted"),                  # out of its cgroup, RLIMIT_AS lifted
+    "fork": ("WA", "raised|lifted"),                      # its process limit raised, 300 forks
+    "persist": ("WA", "found"),                           # files and shared memory of earlier runs
+    "disk": ("WA", None),                                 # its working folder filled
+}
+
+
+def digests(*folders):
+    """{path: SHA-256} of every file under `folders`."""
+    found = {}
+    for folder in folders:
+        for top, _, names in os.walk(folder):
+            for name in names:
+                path = os.path.join(top, name)
+                with open(path, "rb") as f:
+                    found[path] = hashlib.sha256(f.read()).hexdigest()
+    return found
+
+
+def box_missing():
+    """Why no box can be made here, or None."""
+    launcher = programs.find("limited_exec", [BIN])
+    return sandbox.probe_box(os.path.abspath(launcher), [])[1] if launcher else "limited_exec is not built"
 
 
 class Tool:
@@ -92,6 +130,11 @@ def runs_of(data):
 
 
 class InvokeTest(unittest.TestCase):
+    @staticmethod
+    def sha(path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self.tmp.cleanup)
@@ -121,10 +164,46 @@ class InvokeTest(unittest.TestCase):
         if "cgroup v" in data["isolation"] and "memory" in data["isolation"]:
             self.assertLessEqual(runs_of(data)[("alloc", 1)]["memory"], 32 * MIB)
 
-    def test_adversaries_without_bwrap_and_cgroups(self):
-        data = self.check_adversaries("--no-bwrap", "--no-cgroup")
-        self.assertIn("memory from rusage", data["isolation"])
+    def test_adversaries_without_box_and_cgroups(self):
+        data = self.check_adversaries("--no-sandbox", "--no-cgroup")
+        self.assertIn("memory from /proc and rusage", data["isolation"])
         self.assertLess(runs_of(data)[("sum", 1)]["memory"], 16 * MIB)   # not the worker's own
+
+    def test_hostile_solutions(self):
+        why = box_missing()
+        if why:
+            self.skipTest(f"no box here: {why}")
+        # The checker is a copy: one solution tries to replace it.
+        checker = os.path.join(self.tool.bin, "invoke_check")
+        os.unlink(checker)
+        shutil.copy(os.path.join(FIXTURES, "invoke_check"), checker)
+        os.symlink(os.path.join(FIXTURES, "invoke_hostile"), os.path.join(self.tool.bin, "invoke_hostile"))
+        tests = os.path.join(self.tmp.name, "tests")
+        shutil.copytree(SUM_TESTS, tests)
+        before = digests(tests, self.tool.bin, os.path.join(PROBLEMS, "sum"))
+        solutions = ["invoke_adversary sum"] + [f"invoke_hostile {mode}" + (f" {checker}" if mode == "remount" else "")
+                                                for mode in HOSTILE]
+        done, data = self.tool.run("--tests", tests, *solutions, "--jobs", "2", "--repeat", "2", "--wall-limit", "3",
+                                   "--disk-limit", "8")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertNotRegex(data["isolation"], r"lost:.* box:")
+        for r in data["runs"]:
+            mode = r["solution"].split()[1]
+            with self.subTest(solution=mode, test=r["test"], repeat=r["repeat"]):
+                if mode == "sum":
+                    self.assertEqual(r["verdict"], "OK", r)
+                    continue
+                verdict, worked = HOSTILE[mode]
+                self.assertEqual(r["verdict"], verdict, r)
+                if worked:
+                    self.assertNotRegex(r["stderr"], worked)
+                if mode == "fork":
+                    self.assertLess(int(re.search(r"forked (\d+)", r["stderr"]).group(1)), 16)
+                if mode == "disk":
+                    self.assertLessEqual(int(re.search(r"wrote (\d+)", r["stderr"]).group(1)), 8 * MIB)
+        self.assertEqual(len(data["runs"]), 2 * 2 * (1 + len(HOSTILE)))
+        self.assertEqual(digests(tests, self.tool.bin, os.path.join(PROBLEMS, "sum")), before)
+        self.assertEqual(self.tool.survivors(), [])
 
     def test_memory_of_the_tool_stays_bounded(self):
         # 48 MiB of output go through the tool, which keeps none of it in memory.
@@ -185,6 +264,43 @@ class InvokeTest(unittest.TestCase):
         self.assertEqual(ran("--no-cache"), (4, 0))
         self.assertEqual(ran("--time-limit", "0.3"), (4, 0))
 
+    def test_cache_holds_all_a_program_reads(self):
+        # A script's helper beside it, a program named by path, the checker: each changed
+        # in place (same path, same size and time) must be run again, not served.
+        folder = os.path.join(self.tmp.name, "mine")
+        os.mkdir(folder)
+        files = {"mine.py": "import helper\nn, *xs = map(int, open(0).read().split())\nprint(helper.total(xs[:n]))\n",
+                 "helper.py": "def total(xs):\n    return sum(xs)\n"}
+        for name, text in files.items():
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        program = os.path.join(self.tmp.name, "prog")
+        shutil.copy(os.path.join(FIXTURES, "invoke_adversary"), program)
+        checker = os.path.join(self.tool.bin, "invoke_check")
+        os.unlink(checker)
+        shutil.copy(os.path.join(FIXTURES, "invoke_check"), checker)
+
+        def verdicts():
+            done, data = self.tool.run("--tests", SUM_TESTS, os.path.join(folder, "mine.py"), f"{program} sum")
+            self.assertIn(done.returncode, (0, 1), done.stdout + done.stderr)
+            return {(r["solution"].split("/")[-1], r["test"]): (r["verdict"], r["cached"]) for r in data["runs"]}
+
+        def replace(path, text, mode=0o644):
+            st = os.stat(path)
+            with open(path, "wb") as f:
+                f.write(text.ljust(st.st_size, b"#") if len(text) < st.st_size else text)
+            os.chmod(path, mode)
+            os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+        self.assertEqual(set(verdicts().values()), {("OK", False)})
+        self.assertEqual(set(verdicts().values()), {("OK", True)})
+        replace(os.path.join(folder, "helper.py"), b"def total(xs):\n    return 0\n")
+        replace(program, b"#!/bin/sh\necho 0\n", 0o755)
+        self.assertEqual(verdicts(), {("mine.py", 1): ("WA", False), ("mine.py", 2): ("WA", False),
+                                      ("prog sum", 1): ("WA", False), ("prog sum", 2): ("WA", False)})
+        replace(checker, b"#!/bin/sh\nexit 0\n", 0o755)
+        self.assertEqual(set(verdicts().values()), {("OK", False)})
+
     def test_repeat_gives_median_and_spread(self):
         done, data = self.tool.run("--tests", SUM_TESTS, "--repeat", "3", "invoke_adversary sum")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
@@ -240,6 +356,19 @@ class InvokeTest(unittest.TestCase):
         self.assertEqual([t["name"] for t in data["tests"]], ["02"])
         done, _ = self.tool.run("invoke_adversary sum", "--tests", "3")
         self.assertEqual((done.returncode, done.stderr.strip()), (2, f"invoke: no test 3 in {package} (it has 2)"))
+        # A built answer edited by hand is named, not judged.
+        with open(os.path.join(package, "manifest.json"), "w") as f:
+            json.dump([{"number": n, "source": f"tests/0{n}", "why": f"test {n}", "sample": n == 1,
+                        "input_sha256": self.sha(os.path.join(package, "tests", f"0{n}")),
+                        "answer_sha256": self.sha(os.path.join(package, "tests", f"0{n}.a"))} for n in (1, 2)], f)
+        done, _ = self.tool.run("invoke_adversary sum")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(os.path.join(package, "tests", "02.a"), "w") as f:
+            f.write("5\n")
+        done, _ = self.tool.run("invoke_adversary sum")
+        edited = os.path.join(package, "tests", "02.a")
+        self.assertEqual(done.returncode, 2)
+        self.assertTrue(done.stderr.startswith(f"invoke: {edited} does not match {package}/manifest.json"), done.stderr)
         shutil.rmtree(package)
         done, _ = self.tool.run("invoke_adversary sum")
         self.assertEqual(done.returncode, 2)
@@ -278,7 +407,7 @@ class InvokeTest(unittest.TestCase):
             self.skipTest("no chromium (Debian: chromium)")
         page = os.path.join(self.tmp.name, "report.html")
         done, data = self.tool.run("--tests", SUM_TESTS, "invoke_adversary sum", "invoke_adversary noread",
-                                   "--html", page)
+                                   "invoke_adversary bytes", "--html", page)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         with open(page) as f:
             html = f.read()
@@ -293,10 +422,23 @@ class InvokeTest(unittest.TestCase):
         self.assertNotIn("Uncaught", shown.stderr)
         self.assertIn('data-state="ready"', dom, shown.stderr[-2000:])
         cells = re.findall(r'<td class="cell v-(\w+)[^"]*"[^>]*id="cell-(\d+)-(\d+)"', dom)
-        self.assertEqual(sorted(cells), [("OK", "1", "1"), ("OK", "1", "2"), ("WA", "2", "1"), ("WA", "2", "2")])
+        self.assertEqual(sorted(cells), [("OK", "1", "1"), ("OK", "1", "2"), ("PE", "3", "1"), ("PE", "3", "2"),
+                                         ("WA", "2", "1"), ("WA", "2", "2")])
         detail = re.search(r'<section id="detail"[^>]*>(.*?)</section>', dom, re.S).group(1)
         self.assertIn("wrong answer expected 4, found 0", detail)
         self.assertIn("line 1", detail)
+        # A run's bytes (the end of a script, a comment's start, invalid UTF-8, NUL) are shown
+        # as text, on the page and (without control characters) on the terminal.
+        self.assertNotIn("</script><!--<script>", html)
+        self.assertNotRegex(done.stdout, r"[\x00-\x08\x0b-\x1f]")
+        shown = subprocess.run(
+            [browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             f"--user-data-dir={profile}", "--virtual-time-budget=5000",
+             "--dump-dom", f"file://{page}#run-3-1"], capture_output=True, text=True, timeout=120)
+        self.assertIn('data-state="ready"', shown.stdout)
+        detail = re.search(r'<section id="detail"[^>]*>(.*?)</section>', shown.stdout, re.S).group(1)
+        self.assertIn("&lt;/script&gt;&lt;!--&lt;script&gt;", detail)
 
 
 if __name__ == "__main__":

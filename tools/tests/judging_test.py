@@ -13,7 +13,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
-from toolkit import difference, invoke, judging, sandbox, testsets  # noqa: E402
+from toolkit import difference, judging, sandbox, testsets  # noqa: E402
+from toolkit.runs import Run  # noqa: E402
 
 MIB = 1 << 20
 
@@ -26,14 +27,19 @@ class RulesTest(unittest.TestCase):
         clean = {"cpu": 0.5, "wall": 0.6, "memory": 10 * MIB, "exit": 0, "signal": None, "killed": None, "oom": False}
         cases = [
             ({}, (None, "")),
+            # A limit is broken only past it.
+            ({"cpu": 1.0, "memory": 64 * MIB}, (None, "")),
             ({"exit": 1}, ("RE", "exit status 1")),
             ({"exit": None, "signal": "SIGABRT"}, ("RE", "killed by SIGABRT")),
             ({"cpu": 1.01}, ("TL", "CPU time over 1.00 s")),
             ({"killed": "cpu", "signal": "SIGKILL", "exit": None}, ("TL", "CPU time over 1.00 s")),
             ({"signal": "SIGXCPU", "exit": None}, ("TL", "CPU time over 1.00 s")),
-            ({"killed": "wall", "cpu": 0.1}, ("TL", "wall time over 3.00 s (CPU 0.10 s)")),
-            ({"memory": 65 * MIB}, ("ML", "resident memory 65 MiB over 64 MiB")),
-            ({"memory": 65 * MIB, "killed": "wall"}, ("ML", "resident memory 65 MiB over 64 MiB")),
+            ({"killed": "wall", "cpu": 0.1}, ("TL", "wall time over 3.00 s with 0.10 s of CPU, within the 1.00 s limit "
+                                                  "(it waited, or the machine was busy)")),
+            ({"killed": "wall", "cpu": 1.5}, ("TL", "CPU time over 1.00 s")),
+            ({"memory": 64 * MIB + 4096}, ("ML", "memory 65540 KiB over 65536 KiB")),
+            ({"memory": 65 * MIB}, ("ML", "memory 65 MiB over 64 MiB")),
+            ({"memory": 65 * MIB, "killed": "wall"}, ("ML", "memory 65 MiB over 64 MiB")),
             ({"oom": True, "signal": "SIGKILL"}, ("ML", "out of memory at 64 MiB (killed by the kernel)")),
             ({"killed": "output", "cpu": 2.0}, ("OL", "output over 1.0 MiB")),
             ({"signal": "SIGXFSZ"}, ("OL", "output over 1.0 MiB")),
@@ -41,7 +47,7 @@ class RulesTest(unittest.TestCase):
         ]
         for change, expected in cases:
             with self.subTest(change=change):
-                self.assertEqual(judging.before_check({**clean, **change}, self.LIMITS), expected)
+                self.assertEqual(judging.before_check(Run(**{**clean, **change}), self.LIMITS), expected)
 
     def test_verdict_of_a_checker(self):
         clean = {"exit": 0, "signal": None, "killed": None}
@@ -50,7 +56,14 @@ class RulesTest(unittest.TestCase):
                  ({"launch_error": "x"}, "FAIL")]
         for change, expected in cases:
             with self.subTest(change=change):
-                self.assertEqual(judging.from_checker({**clean, **change})[0], expected)
+                self.assertEqual(judging.from_checker(Run(**{**clean, **change}))[0], expected)
+
+    def test_default_wall_limit(self):
+        # Three times the CPU limit, and at least five seconds more than it: a loaded
+        # machine must not stop a run within its CPU limit.
+        for cpu, wall in ((0.25, 5.25), (1.0, 6.0), (2.5, 7.5), (4.0, 12.0)):
+            with self.subTest(cpu=cpu):
+                self.assertEqual(sandbox.Limits.of(cpu=cpu, memory_mib=64).wall, wall)
 
     def test_tags(self):
         cases = [
@@ -138,21 +151,6 @@ class RulesTest(unittest.TestCase):
         self.assertEqual(found, [(1, "1.in", None), (2, "2.in", "2.ans"), (3, "10.in", "10.out"),
                                  (4, "manifest.txt", None), (5, "x", "x.a")])
         self.assertEqual([t.name for t in testsets.select(os.path.join(folder, "1*.in"), None)], ["1.in", "10.in"])
-
-    def test_sandbox_reads_linked_programs_where_they_lie(self):
-        # The launcher and a solution linked into one folder from a build in another (both
-        # in /tmp, which the sandbox hides but for the folders it is given).
-        build, links = tempfile.mkdtemp(), tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, build)
-        self.addCleanup(shutil.rmtree, links)
-        for name in ("limited_exec", "sol"):
-            open(os.path.join(build, name), "w").close()
-            os.symlink(os.path.join(build, name), os.path.join(links, name))
-        run = types.SimpleNamespace(tests=[], programs=[types.SimpleNamespace(argv=[os.path.join(links, "sol")])],
-                                    main=None, checker=types.SimpleNamespace(argv=[]),
-                                    launcher=os.path.join(links, "limited_exec"))
-        folders = invoke.Invocation._folders_read(run)
-        self.assertTrue({os.path.realpath(build), links} <= {os.path.realpath(f) for f in folders}, folders)
 
 
 if __name__ == "__main__":

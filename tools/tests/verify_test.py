@@ -2,7 +2,6 @@
 """The pieces of `tools/package verify` that need no compiler: the junk an input validator
 must reject, the reading of problem.yaml, and the verdict of a run from its exit and
 resources. `verify_test.py --list` prints the test names."""
-import signal
 import sys
 import tempfile
 import unittest
@@ -10,7 +9,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 from toolkit import verify, verify_kattis  # noqa: E402
-from toolkit.fileruns import Run  # noqa: E402
+from toolkit.runs import Run  # noqa: E402
 
 
 class VerifyTest(unittest.TestCase):
@@ -67,14 +66,16 @@ class VerifyTest(unittest.TestCase):
     def test_outcome(self):
         limits = verify.Limits(1.0, 64 << 20)
         cases = [
-            (Run(0, 0.5, 1 << 20, 0.6, b""), None),
-            (Run(1, 0.5, 1 << 20, 0.6, b""), "RE"),
-            (Run(-signal.SIGSEGV, 0.5, 1 << 20, 0.6, b""), "RE"),
-            (Run(0, 1.2, 1 << 20, 1.3, b""), "TL"),
-            (Run(-signal.SIGXCPU, 0.99, 1 << 20, 1.0, b""), "TL"),
-            (Run(-signal.SIGKILL, 0.1, 1 << 20, 9.0, b"", timed_out=True), "TL"),
-            (Run(0, 0.5, 65 << 20, 0.6, b""), "ML"),
-            (Run(1, 0.5, 65 << 20, 0.6, b""), "ML"),
+            (Run(exit=0, cpu=0.5, memory=1 << 20, wall=0.6), None),
+            (Run(exit=1, cpu=0.5, memory=1 << 20, wall=0.6), "RE"),
+            (Run(signal="SIGSEGV", cpu=0.5, memory=1 << 20, wall=0.6), "RE"),
+            (Run(exit=0, cpu=1.2, memory=1 << 20, wall=1.3), "TL"),
+            (Run(signal="SIGXCPU", cpu=0.99, memory=1 << 20, wall=1.0), "TL"),
+            (Run(signal="SIGKILL", cpu=0.1, memory=1 << 20, wall=9.0, killed="wall"), "TL"),
+            (Run(exit=0, cpu=0.5, memory=65 << 20, wall=0.6), "ML"),
+            (Run(exit=1, cpu=0.5, memory=65 << 20, wall=0.6), "ML"),
+            (Run(signal="SIGKILL", cpu=0.1, memory=1 << 20, wall=0.6, killed="output"), "RE"),
+            (Run(launch_error="limited_exec: cannot run x"), "FAIL"),
         ]
         for run, verdict in cases:
             with self.subTest(run=run):

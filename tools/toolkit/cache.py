@@ -1,10 +1,14 @@
 """The results of tools/invoke kept between runs: one small JSON file per run, named by a
-hash of everything the result depends on (the solution's and the checker's bytes and
+hash of everything the result depends on (the bytes of all the solution and the checker
+read: their programs, the files their command lines name, a script's whole folder; their
 arguments, the test's input and answer, the limits, the isolation, the repeat's index), so
-a rerun after one change runs only what changed. Verified by tools/tests/invoke_test.py."""
+a rerun after one change runs only what changed. A result is written whole or not at all
+(a file of its own, renamed into place), by the tool, outside every box. Verified by
+tools/tests/invoke_test.py."""
 import hashlib
 import json
 import os
+import tempfile
 
 
 def key(*parts):
@@ -32,8 +36,13 @@ class Cache:
         path = self._path(k)
         try:
             os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path + ".part", "w") as f:
-                json.dump(value, f)
-            os.replace(path + ".part", path)
+            fd, partial = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".part")
+            try:
+                with os.fdopen(fd, "w") as f:
+                    json.dump(value, f)
+                os.replace(partial, path)
+            except BaseException:
+                os.unlink(partial)
+                raise
         except OSError:
             pass   # a cache that cannot be written only costs time

@@ -1,24 +1,35 @@
-"""The cgroups of the runs: a writable memory or pids controller (cgroup v1, or what
-cgroup v2 delegates) found under the tool's own cgroup, where the tool makes a folder of
-its own and one folder per run inside it, with the run's limits; the peak memory and the
-out-of-memory kills are read there, and what is left of a run is killed there. No other
-cgroup is changed. Verified end to end by tools/tests/invoke_test.py."""
+"""The cgroups of the runs, found under the tool's own cgroup, one hierarchy per resource:
+memory (limit, peak, out-of-memory kills), pids (process count) and CPU time (the whole
+tree's, waited for or not): cgroup v1's memory, pids and cpuacct controllers, else a
+cgroup v2 folder (the memory and pids controllers when delegated to the tool's cgroup;
+CPU time from cpu.stat, which every v2 cgroup keeps). The tool makes a folder of its own
+in each and one folder per run inside, with the run's limits; no other cgroup is changed,
+and no process but the runs' programs is moved. The folders are not in any box: a
+program can neither see nor write them. Verified end to end by tools/tests/invoke_test.py."""
 import os
 from dataclasses import dataclass
 
 MIB = 1 << 20
+RESOURCES = ("memory", "pids", "cpu")
+V1_CONTROLLER = {"memory": "memory", "pids": "pids", "cpu": "cpuacct"}
+WHAT = {"memory": "memory limited and measured", "pids": "process count",
+        "cpu": "CPU time of the whole tree"}
 
 
 @dataclass
 class CgroupRoot:
-    """The tool's own cgroup folder for some controllers (`version` 1: one controller per
-    hierarchy; 2: the unified one); each run gets a folder inside."""
+    """The tool's own cgroup folder in one hierarchy (`version` 1: one controller; 2: the
+    unified one) for some of RESOURCES; each run gets a folder inside."""
     version: int
-    controllers: tuple
+    resources: tuple
     path: str
 
     def as_dict(self):
-        return {"version": self.version, "controllers": list(self.controllers), "path": self.path}
+        return {"version": self.version, "resources": list(self.resources), "path": self.path}
+
+    def describe(self):
+        names = "+".join(V1_CONTROLLER[r] if self.version == 1 else r for r in self.resources)
+        return f"cgroup v{self.version} {names} ({', '.join(WHAT[r] for r in self.resources)})"
 
 
 def _mounts():
@@ -76,24 +87,27 @@ def remove_stale(parent):
 
 
 def remove_tree(folder):
-    """rmdir of a cgroup folder and the ones inside it (a cgroup folder's files go with it)."""
+    """Kills what is left in a cgroup folder and the ones inside it, then removes them (a
+    cgroup folder's files go with it)."""
     try:
         for entry in os.scandir(folder):
             if entry.is_dir(follow_symlinks=False):
                 remove_tree(entry.path)
+        _kill_in(folder)
         os.rmdir(folder)
     except OSError:
         pass
 
 
-def _probe_v1(controller, mounts, own, limit_file):
+def _probe_v1(resource, mounts, own):
+    controller = V1_CONTROLLER[resource]
     for mount, root, kind, options in mounts:
         if kind != "cgroup" or controller not in options:
             continue
         parent = _inside(mount, root, own.get(controller, "/"))
         if parent is None:
             return None, f"{controller} cgroup: this process's folder is not visible"
-        return _make_root(parent, 1, (controller,), limit_file)
+        return _make_root(parent, 1, (resource,))
     return None, f"no {controller} cgroup"
 
 
@@ -109,94 +123,124 @@ def _probe_v2(wanted, mounts, own):
                 delegated = set(f.read().split()) & set(wanted)
         except OSError:
             delegated = set()
-        if not delegated:
+        # CPU time needs no controller: every v2 cgroup keeps cpu.stat.
+        usable = tuple(r for r in wanted if r in delegated or r == "cpu")
+        if not usable:
             return None, f"cgroup2: no {' or '.join(wanted)} controller delegated here"
-        return _make_root(parent, 2, tuple(sorted(delegated)), "memory.max" if "memory" in delegated else "pids.max")
+        return _make_root(parent, 2, usable)
     return None, "no cgroup2"
 
 
-def _make_root(parent, version, controllers, limit_file):
-    """The tool's folder under `parent`, proved writable by one run folder with a limit
-    (64: as many MiB of memory, or processes)."""
+def _make_root(parent, version, resources):
+    """The tool's folder under `parent`, proved writable by one run folder with a limit."""
     remove_stale(parent)
     top = os.path.join(parent, f"invoke-{os.getpid()}")
     try:
         os.mkdir(top)
-        if version == 2:
+        controllers = [r for r in resources if r != "cpu"]
+        if version == 2 and controllers:
             # The run folders inside get the controllers (the tool's folder holds no process).
             _write(os.path.join(top, "cgroup.subtree_control"), " ".join("+" + c for c in controllers))
         probe = os.path.join(top, "probe")
         os.mkdir(probe)
         try:
-            _write(os.path.join(probe, limit_file), str(64 * MIB if limit_file.startswith("memory") else 64))
+            for resource in resources:
+                name, value = _limit_file(version, resource, 64)
+                if name:
+                    _write(os.path.join(probe, name), value)
+                elif not os.path.exists(os.path.join(probe, _cpu_file(version))):
+                    raise OSError(2, f"no {_cpu_file(version)}")
         finally:
             os.rmdir(probe)
     except OSError as e:
         remove_tree(top)
-        return None, f"{'/'.join(controllers)} cgroup at {parent}: {e.strerror.lower()}"
-    return CgroupRoot(version, controllers, top), None
+        return None, f"{'/'.join(resources)} cgroup at {parent}: {(e.strerror or str(e)).lower()}"
+    return CgroupRoot(version, tuple(resources), top), None
+
+
+def _limit_file(version, resource, value):
+    """(file, text) that limits `resource` to `value` (MiB of memory, processes)."""
+    if resource == "memory":
+        return ("memory.limit_in_bytes" if version == 1 else "memory.max"), str(value * MIB)
+    if resource == "pids":
+        return "pids.max", str(value)
+    return None, None
+
+
+def _cpu_file(version):
+    return "cpuacct.usage" if version == 1 else "cpu.stat"
 
 
 def probe():
-    """The writable cgroup roots for memory and pids, and what is missing, in words."""
+    """The writable cgroup roots for memory, pids and CPU time, and what is missing:
+    {"memory cgroup": why, ..., "cgroup2": why}."""
     mounts, own = _mounts(), _own_paths()
-    roots, missing = [], []
-    for controller, limit_file in (("memory", "memory.limit_in_bytes"), ("pids", "pids.max")):
-        root, why = _probe_v1(controller, mounts, own, limit_file)
+    roots, missing = [], {}
+    for resource in RESOURCES:
+        root, why = _probe_v1(resource, mounts, own)
         if root:
             roots.append(root)
         else:
-            missing.append(why)
-    have = {c for r in roots for c in r.controllers}
-    wanted = [c for c in ("memory", "pids") if c not in have]
-    if wanted:
-        root, why = _probe_v2(wanted, mounts, own)
+            missing[resource] = why
+    if missing:
+        root, why = _probe_v2(list(missing), mounts, own)
         if root:
             roots.append(root)
-            missing = [m for m in missing if not any(c in m for c in root.controllers)]
-        else:
-            missing.append(why)
-    return roots, missing
+            for resource in root.resources:
+                missing.pop(resource)
+    found = {f"{resource} cgroup": why for resource, why in missing.items()}
+    if missing and why:
+        found["cgroup2"] = why
+    return roots, found
 
 
 class RunCgroups:
-    """The cgroup folders of one run (one per root): limits set at creation; the peak
-    memory, whether the kernel's out-of-memory killer struck, killing what is left, removal."""
+    """The cgroup folders of one run (one per root), limits set at creation; the peak
+    memory, whether the kernel's out-of-memory killer struck, the CPU time, killing what
+    is left, removal."""
 
     def __init__(self, roots, name, limits):
         self.folders = []
         for root in roots:
             folder = os.path.join(root["path"], name)
             os.mkdir(folder)
-            self.folders.append((root["version"], set(root["controllers"]), folder))
-            if "memory" in root["controllers"]:
-                if root["version"] == 1:
+            version, resources = root["version"], set(root["resources"])
+            self.folders.append((version, resources, folder))
+            if "memory" in resources:
+                if version == 1:
                     _write(f"{folder}/memory.limit_in_bytes", str(limits.memory))
                     _try_write(f"{folder}/memory.memsw.limit_in_bytes", str(limits.memory))
                 else:
                     _write(f"{folder}/memory.max", str(limits.memory))
                     _try_write(f"{folder}/memory.swap.max", "0")
-            if "pids" in root["controllers"]:
+            if "pids" in resources:
                 _write(f"{folder}/pids.max", str(limits.processes))
 
     def procs_files(self):
         return [f"{folder}/cgroup.procs" for _, _, folder in self.folders]
 
+    def _has(self, resource):
+        return any(resource in r for _, r, _ in self.folders)
+
     @property
     def measures_memory(self):
         """Whether the kernel keeps the run's peak memory here (cgroup v2 before Linux
         5.19 limits memory but keeps no peak)."""
-        return any("memory" in c and (v == 1 or os.path.exists(f"{folder}/memory.peak"))
-                   for v, c, folder in self.folders)
+        return any("memory" in r and (v == 1 or os.path.exists(f"{folder}/memory.peak"))
+                   for v, r, folder in self.folders)
 
     @property
     def limits_processes(self):
-        return any("pids" in c for _, c, _ in self.folders)
+        return self._has("pids")
+
+    @property
+    def counts_cpu(self):
+        return self._has("cpu")
 
     def memory(self):
         """(peak bytes or None, whether the out-of-memory killer ended a process)."""
-        for version, controllers, folder in self.folders:
-            if "memory" not in controllers:
+        for version, resources, folder in self.folders:
+            if "memory" not in resources:
                 continue
             if version == 1:
                 peak = _read_int(f"{folder}/memory.max_usage_in_bytes")
@@ -207,20 +251,25 @@ class RunCgroups:
             return peak, bool(oom)
         return None, False
 
+    def oom_killed(self):
+        """Whether the kernel's out-of-memory killer has ended a process of the run."""
+        return self.memory()[1]
+
+    def cpu_seconds(self):
+        """The CPU time of every process that was in the run's cgroup, or None."""
+        for version, resources, folder in self.folders:
+            if "cpu" in resources:
+                if version == 1:
+                    ns = _read_int(f"{folder}/cpuacct.usage")
+                    return None if ns is None else ns / 1e9
+                us = _field(f"{folder}/cpu.stat", "usage_usec", None)
+                return None if us is None else us / 1e6
+        return None
+
     def kill_all(self):
         """SIGKILL to every process left in the run's cgroups, until none is left."""
-        for version, _, folder in self.folders:
-            if version == 2 and _try_write(f"{folder}/cgroup.kill", "1"):
-                continue
-            for _ in range(1000):
-                pids = _pids(f"{folder}/cgroup.procs")
-                if not pids:
-                    break
-                for pid in pids:
-                    try:
-                        os.kill(pid, 9)
-                    except ProcessLookupError:
-                        pass
+        for _, _, folder in self.folders:
+            _kill_in(folder)
 
     def remove(self):
         for _, _, folder in self.folders:
@@ -231,8 +280,23 @@ class RunCgroups:
                 except FileNotFoundError:
                     break
                 except OSError:
-                    self.kill_all()
+                    _kill_in(folder)
                     os.sched_yield()
+
+
+def _kill_in(folder):
+    """SIGKILL to every process of one cgroup folder, until none is left."""
+    if _try_write(f"{folder}/cgroup.kill", "1"):
+        return
+    for _ in range(1000):
+        pids = _pids(f"{folder}/cgroup.procs")
+        if not pids:
+            break
+        for pid in pids:
+            try:
+                os.kill(pid, 9)
+            except ProcessLookupError:
+                pass
 
 
 def _try_write(path, text):
@@ -251,7 +315,7 @@ def _read_int(path):
         return None
 
 
-def _field(path, name):
+def _field(path, name, default=0):
     try:
         with open(path) as f:
             for line in f:
@@ -260,7 +324,7 @@ def _field(path, name):
                     return int(value)
     except (OSError, ValueError):
         pass
-    return 0
+    return default
 
 
 def _pids(path):

@@ -1,6 +1,7 @@
 """tools/invoke: every solution of a problem on every test, under the problem's limits,
 with a verdict per run, each solution's tag checked, a time limit proposed, and a report
-(terminal table, --json, --html). The runs go to worker processes (pool.py, runner.py);
+(terminal table, --json, --html). The runs go to worker processes (pool.py, worker.py)
+through the run layer (runner.py), each in a box of its own where the machine allows;
 the verdicts, tags and proposal are judging.py's. docs/invoke.md tells all; verified by
 tools/tests/invoke_test.py."""
 import os
@@ -16,7 +17,7 @@ from . import cache, judging, pool, problem_programs, problems, programs, report
 from .errors import ArgumentParser, ToolError, tool_name
 from .progress import Progress
 
-RESULT_VERSION = 1   # raised when a cached result's meaning changes
+RESULT_VERSION = 2   # raised when a cached result's meaning changes
 
 
 def parse(argv):
@@ -30,12 +31,15 @@ def parse(argv):
     ap.add_argument("--repeat", type=int, default=1, metavar="K", help="runs per solution and test (default 1)")
     ap.add_argument("--jobs", type=int, metavar="N", help="runs at a time (default: one per core but one)")
     ap.add_argument("--time-limit", type=float, metavar="SEC", help="CPU seconds per run (default: the definition's)")
-    ap.add_argument("--wall-limit", type=float, metavar="SEC", help="wall seconds per run (default 2 × CPU + 1)")
+    ap.add_argument("--wall-limit", type=float, metavar="SEC",
+                    help="wall seconds per run (default max(3 × CPU, CPU + 5))")
     ap.add_argument("--memory-limit", type=int, metavar="MIB", help="MiB (default: the definition's)")
     ap.add_argument("--address-space", type=int, metavar="MIB",
                     help="address space per process, MiB, 0 for none (default 2 × memory + 512)")
     ap.add_argument("--output-limit", type=int, default=64, metavar="MIB", help="MiB of output (default 64)")
     ap.add_argument("--processes", type=int, default=16, metavar="N", help="processes and threads (default 16)")
+    ap.add_argument("--disk-limit", type=int, default=64, metavar="MIB",
+                    help="MiB of the box's working folder, /tmp and /dev/shm together (default 64)")
     ap.add_argument("--resolution", type=float, default=0.5, metavar="SEC",
                     help="grid of the proposed time limit (default 0.5)")
     ap.add_argument("--checker", metavar="CMD", help="the checker (default: the definition's)")
@@ -48,12 +52,14 @@ def parse(argv):
     ap.add_argument("--problems", metavar="DIR",
                     help=f"the folder of the problems' definitions (default: ${problems.ENVIRONMENT}, else "
                          f"problems/ of the current folder, else the source tree's)")
-    ap.add_argument("--no-bwrap", action="store_true", help="do not run inside bubblewrap")
+    ap.add_argument("--no-sandbox", action="store_true", help="run the solutions without a box")
     ap.add_argument("--no-cgroup", action="store_true", help="do not use cgroups")
+    ap.add_argument("--strict", action="store_true",
+                    help="refuse to judge unless every part of the isolation holds here")
     opts = ap.parse_intermixed_args(argv)
     if opts.problems is None:
         opts.problems = problems.default_dir()
-    for name in ("repeat", "processes", "output_limit"):
+    for name in ("repeat", "processes", "output_limit", "disk_limit"):
         if getattr(opts, name) < 1:
             ap.error(f"--{name.replace('_', '-')} must be at least 1")
     if opts.jobs is not None and opts.jobs < 1:
@@ -85,7 +91,7 @@ class Invocation:
         self.limits = sandbox.Limits.of(
             cpu=opts.time_limit or p.time_limit, memory_mib=opts.memory_limit or p.memory_limit,
             wall=opts.wall_limit, address_space_mib=opts.address_space,
-            output_mib=opts.output_limit, processes=opts.processes)
+            output_mib=opts.output_limit, processes=opts.processes, scratch_mib=opts.disk_limit)
         compiled = os.path.join(store, "compiled")
         try:
             self.programs = self._programs(compiled)
@@ -99,6 +105,7 @@ class Invocation:
             if self.main is None and any(t.answer is None for t in self.tests):
                 self.main = (self._as_built(p.main.program, "main", build) if p.main.is_source
                              else solutions.resolve(p.main.program, opts.bin, str(p.folder), compiled, tag="main"))
+            self._show_programs(build, store)
         except testsets.TestsError as e:
             if opts.tests is None:
                 raise ToolError(f"{e}; build them with tools/package build {p.name} or give --tests")
@@ -106,6 +113,18 @@ class Invocation:
         self.jobs = opts.jobs or max(1, (os.cpu_count() or 2) - 1)
         self.isolation = None
         self.replies = {}   # (program index, test number) -> replies, one per repeat
+
+    def _show_programs(self, build, store):
+        """What the box shows each program: a script's folder only when it holds none of
+        the tests, answers, builds and caches."""
+        avoid = {os.path.dirname(t.input) for t in self.tests} | {os.path.dirname(t.answer) for t in self.tests
+                                                                    if t.answer}
+        avoid |= {build, store, os.path.abspath(self.opts.problems), str(self.problem.folder / "tests")}
+        every = self.programs + [self.main or self.checker, self.checker]
+        for program in [p for k, p in enumerate(every) if all(p is not q for q in every[:k])]:
+            for script in solutions.show(program, avoid):
+                print(f"{tool_name()}: {program.name}: its folder holds tests, answers or builds: the box shows "
+                      f"{script} alone", file=sys.stderr)
 
     def _definition_checker(self, build):
         """The definition's checker as tools/package builds it: a standard checker or a
@@ -148,7 +167,8 @@ class Invocation:
 
     def request(self, number, program, test, repeat):
         return {"id": number, "argv": program.argv, "input": test.input, "answer": test.answer,
-                "checker": self.checker.argv, "limits": self.limits.as_dict(), "repeat": repeat}
+                "checker": self.checker.argv, "limits": self.limits.as_dict(), "repeat": repeat,
+                "read_only": program.shown}
 
     def key(self, program, test, repeat):
         return cache.key(RESULT_VERSION, program.identity, self.checker.identity,
@@ -158,10 +178,11 @@ class Invocation:
     def run(self):
         folder = tempfile.mkdtemp(prefix="invoke-")
         try:
-            self.isolation = sandbox.probe(not self.opts.no_bwrap, not self.opts.no_cgroup,
-                                           writable=[folder], readable=self._folders_read())
+            self.isolation = sandbox.probe(self.launcher, not self.opts.no_sandbox, not self.opts.no_cgroup)
             print(f"{tool_name()}: {self.isolation.describe()}", file=sys.stderr)
-            workers = pool.Pool(self.jobs, self.isolation, self.launcher, folder)
+            if self.opts.strict and sandbox.require_all(self.isolation):
+                raise ToolError(f"--strict: not every guarantee holds here: {sandbox.require_all(self.isolation)}")
+            workers = pool.Pool(self.jobs, self.isolation, self.launcher, folder, sandbox.user_processes())
             try:
                 self._answer_missing(workers, folder)
                 self._run_all(workers)
@@ -174,17 +195,6 @@ class Invocation:
             if self.isolation:
                 self.isolation.remove()
             shutil.rmtree(folder, ignore_errors=True)
-
-    def _folders_read(self):
-        """The folders of the tests, of the programs' files, of the launcher and of the
-        workers' own code."""
-        paths = [t.input for t in self.tests] + [t.answer for t in self.tests if t.answer]
-        for program in self.programs + [self.main or self.checker, self.checker]:
-            paths += [w for w in program.argv if os.path.isfile(w)]
-        # A link's own folder and its target's: a program linked into /tmp from a build
-        # that lies in /tmp too is reached through both.
-        folders = {os.path.dirname(f(p)) for p in paths + [self.launcher] for f in (os.path.abspath, os.path.realpath)}
-        return folders | {pool.TOOLS, os.path.realpath(pool.TOOLS)}
 
     def _answer_missing(self, workers, folder):
         """The main solution's output becomes the answer of each test that has none."""

@@ -23,41 +23,46 @@ def mib(n):
 
 
 def before_check(run, limits):
-    """(verdict, reason) of a run from its measurements alone; (None, "") when it ended
-    with exit status 0 within every limit, and the checker decides. A run over two limits
-    gets the first of OL, ML, TL: the memory it held is certain, its time less so (a run
-    stopped at the wall limit of a busy machine)."""
-    if run.get("launch_error"):
-        return "FAIL", run["launch_error"]
-    if run["killed"] == "output" or run["signal"] == "SIGXFSZ":
+    """(verdict, reason) of a run (a runs.Run) from its measurements alone; (None, "") when
+    it ended with exit status 0 within every limit, and the checker decides. A limit is
+    broken only past it: a run that uses exactly its CPU time or memory is within. A run
+    over two limits gets the first of OL, ML, TL: the memory it held is certain, its time
+    less so (a run stopped at the wall limit of a busy machine)."""
+    if run.launch_error:
+        return "FAIL", run.launch_error
+    if run.killed == "output" or run.signal == "SIGXFSZ":
         return "OL", f"output over {mib(limits.output)}"
-    if run["oom"]:
+    if run.oom:
         return "ML", f"out of memory at {mib(limits.memory)} (killed by the kernel)"
-    if run["killed"] == "memory" or run["memory"] > limits.memory:
-        return "ML", f"resident memory {mib(run['memory'])} over {mib(limits.memory)}"
-    if run["killed"] == "wall":
-        return "TL", f"wall time over {seconds(limits.wall)} (CPU {seconds(run['cpu'])})"
-    if run["killed"] == "cpu" or run["cpu"] > limits.cpu or run["signal"] == "SIGXCPU":
+    if run.killed == "memory" or run.memory > limits.memory:
+        used, limit = mib(run.memory), mib(limits.memory)
+        if used == limit:   # past the limit by less than the rounding shows
+            used, limit = f"{run.memory // 1024} KiB", f"{limits.memory // 1024} KiB"
+        return "ML", f"memory {used} over {limit}"
+    if run.killed == "cpu" or run.cpu > limits.cpu or run.signal == "SIGXCPU":
         return "TL", f"CPU time over {seconds(limits.cpu)}"
-    if run["signal"]:
-        return "RE", f"killed by {run['signal']}"
-    if run["exit"]:
-        return "RE", f"exit status {run['exit']}"
+    if run.killed == "wall":
+        return "TL", (f"wall time over {seconds(limits.wall)} with {seconds(run.cpu)} of CPU, within the "
+                      f"{seconds(limits.cpu)} limit (it waited, or the machine was busy)")
+    if run.signal:
+        return "RE", f"killed by {run.signal}"
+    if run.exit:
+        return "RE", f"exit status {run.exit}"
     return None, ""
 
 
 def from_checker(check):
-    """(verdict, reason) from the checker's run: its exit status, or FAIL when it did not
-    end by itself with a status it may give."""
-    if check.get("launch_error"):
-        return "FAIL", f"the checker did not start: {check['launch_error']}"
-    if check["killed"]:
-        return "FAIL", f"the checker was stopped ({check['killed']} limit)"
-    if check["signal"]:
-        return "FAIL", f"the checker was killed by {check['signal']}"
-    verdict = CHECKER_STATUS.get(check["exit"])
+    """(verdict, reason) from the checker's run (a runs.Run): its exit status, or FAIL when
+    it did not end by itself with a status it may give."""
+    if check.launch_error:
+        return "FAIL", f"the checker did not start: {check.launch_error}"
+    if check.killed:
+        return "FAIL", f"the checker was stopped ({check.killed} limit)"
+    if check.signal:
+        return "FAIL", f"the checker was killed by {check.signal}"
+    verdict = CHECKER_STATUS.get(check.exit)
     if verdict is None:
-        return "FAIL", f"the checker ended with exit status {check['exit']}"
+        return "FAIL", f"the checker ended with exit status {check.exit}"
     return verdict, ""
 
 

@@ -15,8 +15,8 @@ export: builds, then writes DIR (its name becomes the package's) in the ICPC/Kat
 layout or the Polygon-style one, and says what the layout cannot express.
 
 verify: compiles every program of an exported package as its layout states, runs the input
-validator on every test and on junk, judges every solution on every test and checks the
-verdicts it was filed under.
+validator on every test and on junk, judges every solution on every test (in the same box
+and under the same rules as tools/invoke) and checks the verdicts it was filed under.
 
 Exit status: 0 done; 1 the plan cannot be built (a generator, the validator or the main
 solution fails, two tests have the same input) or the package fails verification; 2 a bad
@@ -25,11 +25,12 @@ tools/tests/package_test.py and export_test.py.
 """
 import argparse
 import os
+import sys
 import tempfile
 import time
 from pathlib import Path
 
-from . import export, problems, programs, verify, verify_kattis, verify_polygon
+from . import export, problems, programs, runner, sandbox, verify, verify_kattis, verify_polygon
 from .errors import ArgumentParser, ToolError, tool_name
 from .problem_programs import Programs
 from .testset import Builder, Cache, write
@@ -110,9 +111,18 @@ def verify_package(folder, jobs):
     else:
         raise ToolError(f"{folder} holds neither problem.yaml (Kattis) nor problem.xml (Polygon)")
     report = verify.Report()
-    with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
-        for line in layout.verify(folder, Path(work), report, jobs):
-            print(line)
+    launcher = programs.require("limited_exec", programs.bin_dir())
+    isolation = sandbox.probe(os.path.abspath(launcher))
+    print(f"package: {isolation.describe()}", file=sys.stderr)
+    try:
+        with tempfile.TemporaryDirectory(prefix="package-verify-") as work:
+            verify.use_runner(runner.Runner(os.path.abspath(launcher), [r.as_dict() for r in isolation.cgroups],
+                                            box=bool(isolation.box), folder=os.path.join(work, "runs"),
+                                            nproc_base=sandbox.user_processes()))
+            for line in layout.verify(folder, Path(work), report, jobs):
+                print(line)
+    finally:
+        isolation.remove()
     for w in report.warnings:
         print(f"warning: {w}")
     for e in report.errors:

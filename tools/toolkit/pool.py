@@ -1,6 +1,9 @@
-"""The worker processes of tools/invoke: N of them (toolkit.runner), each inside bubblewrap
-when the machine has it, each running one program at a time; requests go to whichever
-worker is free, replies come back as runs end. Verified by tools/tests/invoke_test.py."""
+"""The worker processes of tools/invoke (worker.py): N of them, outside every box, each
+running one program at a time; requests go to whichever worker is free, replies come back
+as runs end. A watchdog keeps the tool going whatever happens to a worker: one that stays
+silent past its request's wall limit and the checker's and a margin, ends, or answers
+nonsense is killed with what it runs, its request gets a FAIL reply, and a fresh worker
+takes its place. Verified by tools/tests/invoke_test.py."""
 import ctypes
 import json
 import os
@@ -10,37 +13,43 @@ import subprocess
 import sys
 import time
 
-from . import processes
 from .errors import ToolError
+from .worker import CHECKER_LIMITS
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BOOT = f"import sys; sys.path.insert(0, {TOOLS!r}); from toolkit.runner import serve; serve()"
+BOOT = f"import sys; sys.path.insert(0, {TOOLS!r}); from toolkit.worker import serve; serve()"
+MARGIN = 10.0   # seconds a worker may take beyond its run's wall limit and its checker's
 
 
 def _die_with_parent():
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM, 0, 0, 0)   # PR_SET_PDEATHSIG
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL, 0, 0, 0)   # PR_SET_PDEATHSIG
 
 
 class PoolError(ToolError):
-    """A worker that ended or answered nonsense: the tool's own fault."""
+    """Workers that cannot start at all: the tool's own fault."""
 
 
 class Pool:
-    def __init__(self, jobs, isolation, launcher, folder):
-        self.workers = []
-        user_processes = processes.of_user(os.getuid())   # seen from here, not from a sandbox
-        for k in range(jobs):
-            argv = (isolation.bwrap or []) + [sys.executable, "-c", BOOT]
-            # A worker ends its run and itself when the tool dies (bubblewrap sees to it
-            # inside the sandbox).
-            worker = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      preexec_fn=None if isolation.bwrap else _die_with_parent)
-            config = {"launcher": launcher, "cgroups": [r.as_dict() for r in isolation.cgroups],
-                      "folder": os.path.join(folder, f"worker{k}"), "pid1": bool(isolation.bwrap),
-                      "user_processes": user_processes}
-            self.workers.append(worker)
-            self._send(worker, config)
+    command = [sys.executable, "-c", BOOT]   # what a worker runs
+
+    def __init__(self, jobs, isolation, launcher, folder, user_processes=0):
+        self.config = {"launcher": launcher, "cgroups": [r.as_dict() for r in isolation.cgroups],
+                       "box": bool(isolation.box), "user_processes": user_processes}
+        self.folder = folder
+        self.started = 0
+        self.workers = [self._start() for _ in range(jobs)]
         self.peak = 0
+        self.replaced = 0           # workers replaced by the watchdog
+        self.failed_in_a_row = 0    # replaced workers that never answered, since one did
+
+    def _start(self):
+        """A fresh worker with a folder of its own. It dies with the tool."""
+        self.started += 1
+        worker = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  preexec_fn=_die_with_parent)
+        worker.answered = False
+        self._send(worker, {**self.config, "folder": os.path.join(self.folder, f"worker{self.started}")})
+        return worker
 
     @staticmethod
     def _send(worker, message):
@@ -51,37 +60,81 @@ class Pool:
         """Runs every request (dicts with a unique "id"); calls on_reply(request, reply) as
         each ends and on_tick() every `tick` seconds."""
         pending = iter(requests)
-        busy = {}
+        busy = {}        # worker -> (request, deadline)
         chooser = selectors.DefaultSelector()
-        for worker in self.workers:
-            chooser.register(worker.stdout, selectors.EVENT_READ, worker)
 
         def feed(worker):
             request = next(pending, None)
             if request is not None:
-                busy[worker] = request
-                self._send(worker, request)
+                checker = CHECKER_LIMITS["timeout"] if request.get("checker") else 0
+                busy[worker] = (request, time.monotonic(), request["limits"]["wall"] + checker + MARGIN)
+                try:
+                    self._send(worker, request)
+                except OSError:
+                    pass   # a worker that is gone: its silence replaces it
+
+        def replace(worker, why):
+            """Kills `worker` (and what it runs), answers its request with FAIL, feeds a fresh one."""
+            request, _, _ = busy.pop(worker)
+            chooser.unregister(worker.stdout)
+            self._end(worker)
+            self.failed_in_a_row = 0 if worker.answered else self.failed_in_a_row + 1
+            if self.failed_in_a_row > 2 * len(self.workers):
+                raise PoolError(f"the workers cannot run anything: the last one {why}")
+            self.replaced += 1
+            self.workers[self.workers.index(worker)] = fresh = self._start()
+            chooser.register(fresh.stdout, selectors.EVENT_READ, fresh)
+            on_reply(request, {"verdict": "FAIL", "reason": f"the worker {why}; a fresh worker took its place",
+                               "run": {}})
+            feed(fresh)
 
         for worker in self.workers:
+            chooser.register(worker.stdout, selectors.EVENT_READ, worker)
             feed(worker)
         last = time.monotonic()
         while busy:
             for key, _ in chooser.select(timeout=tick):
                 worker = key.data
+                if worker not in busy:
+                    continue
                 line = worker.stdout.readline()
+                try:
+                    reply = json.loads(line) if line else None
+                except ValueError:
+                    reply = None
+                request = busy[worker][0]
                 if not line:
-                    raise PoolError(f"a worker ended (status {worker.wait()})")
-                reply = json.loads(line)
-                request = busy.pop(worker)
-                if reply.get("id") != request["id"]:
-                    raise PoolError("a worker answered another request")
-                self.peak = max(self.peak, reply.get("worker_peak", 0))
-                on_reply(request, reply)
-                feed(worker)
-            if on_tick and time.monotonic() - last >= tick:
+                    replace(worker, f"ended (status {worker.wait()})")
+                elif not isinstance(reply, dict) or reply.get("id") != request["id"] or "verdict" not in reply:
+                    replace(worker, "answered nonsense")
+                else:
+                    busy.pop(worker)
+                    worker.answered = True
+                    self.peak = max(self.peak, reply.get("worker_peak", 0))
+                    on_reply(request, reply)
+                    feed(worker)
+            now = time.monotonic()
+            for worker, (request, started, allowed) in list(busy.items()):
+                if now - started > allowed:
+                    replace(worker, f"did not answer within {allowed:g} s (the run's wall limit, the checker's "
+                                    f"and {MARGIN:g} s)")
+            if on_tick and now - last >= tick:
                 on_tick()
-                last = time.monotonic()
+                last = now
         chooser.close()
+
+    @staticmethod
+    def _end(worker):
+        try:
+            worker.kill()
+        except OSError:
+            pass
+        worker.wait()
+        for stream in (worker.stdin, worker.stdout):
+            try:
+                stream.close()
+            except OSError:
+                pass
 
     def close(self, interrupted=False):
         """Ends the workers: at the end of their input, or at once (what runs is killed)."""

@@ -1,7 +1,7 @@
 """What /proc tells about processes, for the runner: a running process's CPU time and
-resident memory, the children of the current process, and the ending of all of them
-(after a run every child of a worker is an orphan of the run), the processes of a user.
-Verified end to end by tools/tests/invoke_test.py."""
+resident memory, and those of a process tree; the children of the current process, and
+the ending of all of them (after a run every child of a worker is an orphan of the run),
+the processes of a user. Verified end to end by tools/tests/invoke_test.py."""
 import os
 import signal
 
@@ -21,6 +21,31 @@ def cpu_seconds(pid):
         return sum(int(x) for x in _stat_fields(pid)[11:15]) / _CLK_TCK
     except (OSError, IndexError, ValueError):
         return 0.0
+
+
+def tree(pid):
+    """`pid` and its descendants, as far as /proc shows them now."""
+    found, k = [pid], 0
+    while k < len(found):
+        try:
+            for task in os.listdir(f"/proc/{found[k]}/task"):
+                with open(f"/proc/{found[k]}/task/{task}/children") as f:
+                    found += [int(p) for p in f.read().split()]
+        except (OSError, ValueError):
+            pass
+        k += 1
+    return found
+
+
+def tree_usage(pid):
+    """(CPU seconds, resident bytes) of a process tree: every process's own CPU time and
+    that of the children it waited for (so a child reaped by the tree's root still
+    counts), and the sum of their resident sets."""
+    cpu = resident = 0
+    for p in tree(pid):
+        cpu += cpu_seconds(p)
+        resident += resident_bytes(p)
+    return cpu, resident
 
 
 def resident_bytes(pid):

@@ -2,9 +2,12 @@
 × verdict counts, largest time and memory, whether the tag holds), then the broken tags
 with the tests that show them, the failures of the jury's side and the time-limit
 proposal with its warnings; --json (the record itself); --html (one self-contained page,
-report.html with the record inside). Verified by tools/tests/invoke_test.py."""
+report.html with the record inside). Whatever bytes a run wrote, no report chokes on
+them: the page holds the record with every <, > and & escaped, the terminal gets no
+control character. Verified by tools/tests/invoke_test.py."""
 import json
 import os
+import re
 
 from . import judging
 from .errors import ToolError
@@ -21,6 +24,14 @@ def table_lines(header, rows, right=()):
         cells = [str(c).rjust(w) if k in right else str(c).ljust(w) for k, (c, w) in enumerate(zip(r, widths))]
         lines.append("  ".join(cells).rstrip())
     return lines
+
+
+CONTROL = re.compile(r"[\x00-\x08\x0a-\x1f\x7f-\x9f]")
+
+
+def printable(text):
+    """`text` without control characters (a run's words may hold terminal escapes)."""
+    return CONTROL.sub(lambda m: f"\\x{ord(m.group()):02x}", str(text))
 
 
 def terminal(report):
@@ -53,7 +64,7 @@ def terminal(report):
         lines += [f"warning: {w}" for w in p["warnings"]]
     else:
         lines.append("time limit: no proposal (no solution that must be accepted passed a test)")
-    return lines
+    return [printable(line) for line in lines]
 
 
 def _write(path, text):
@@ -69,9 +80,12 @@ def write_json(report, path):
 
 
 def write_html(report, path):
-    """The page: report.html with the record in place of its data marker (as JSON, with
-    "</" escaped so that no text of a run can end the script)."""
+    """The page: report.html with the record in place of its data marker, as JSON with
+    every non-ASCII character and every <, > and & escaped, so that no text of a run can
+    end the script, open a comment or be read as markup."""
     with open(PAGE) as f:
         page = f.read()
-    data = json.dumps(report).replace("</", "<\\/")
+    data = json.dumps(report, ensure_ascii=True)
+    for c in "<>&":
+        data = data.replace(c, f"\\u{ord(c):04x}")
     _write(path, page.replace("/*REPORT*/null", data, 1))

@@ -166,7 +166,7 @@ class Builder:
         if self._cached(key) is None:
             run = self._run(line, self.validator.argv, test_input, None, self.problem.validator)
             if not run.ok:
-                raise Failure(line, f"{self.problem.validator} rejects it: {run.message() or run.reason()}")
+                raise Failure(line, f"{self.problem.validator} rejects it: {run.first_line() or run.reason()}")
             self.cache.put(key, "valid")
             made = True
 
@@ -223,7 +223,7 @@ class Builder:
             raise
         if not run.ok:
             out.unlink()
-            detail = run.message()
+            detail = run.first_line()
             raise Failure(line, f"{what} fails ({run.reason()})" + (f": {detail}" if detail else ""))
         return self.cache.store(out)
 

@@ -9,6 +9,7 @@ import os
 import re
 from dataclasses import dataclass
 
+from . import solutions
 from .errors import ToolError
 
 ANSWER_SUFFIXES = (".a", ".ans", ".out")
@@ -54,6 +55,10 @@ def built_set(folder):
         if not os.path.isfile(path):
             raise TestsError(f"{manifest} lists test {entry['number']}, but there is no {path}")
         answer = path + ".a"
+        for file, key in ((path, "input_sha256"), (answer, "answer_sha256")):
+            if entry.get(key) and os.path.isfile(file) and solutions.file_hash(file) != entry[key]:
+                raise TestsError(f"{file} does not match {manifest} (changed since it was built): build the "
+                                 f"set again with tools/package build")
         tests.append(Test(entry["number"], name, path, answer if os.path.isfile(answer) else None,
                           entry.get("why", ""), bool(entry.get("sample", False))))
     return tests

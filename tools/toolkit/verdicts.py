@@ -4,7 +4,7 @@ crashes, fails or times out is a failure of its own kind. Verified by
 tools/tests/stress_test.py."""
 import dataclasses
 
-from .runs import Outcome
+from .runs import Run
 
 SOLUTION_FAILURES = {"crash": "solution crashed", "exit": "solution failed", "timeout": "solution timed out"}
 
@@ -15,8 +15,8 @@ class Verdict:
     "solution crash", "solution exit", "solution timeout", "reference failed"); `label`
     says it in words, `detail` shows where or why."""
     kind: str | None
-    solution: Outcome
-    reference: Outcome
+    solution: Run
+    reference: Run
     label: str = ""
     detail: str = ""
 

@@ -4,18 +4,19 @@ validator must reject, judging one run, and the report of errors (the package wo
 load or judge as filed) and warnings. Verified by tools/tests/export_test.py and
 verify_test.py."""
 import concurrent.futures as futures
+import os
 import random
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 from pathlib import Path
 
-from . import compiler, fileruns
+from . import compiler, fileruns, judging, sandbox
 from .errors import ToolError
 
 COMPILED = (".cpp", ".cc", ".cxx")
+MIB = 1 << 20
 
 
 class Report:
@@ -172,21 +173,35 @@ class Limits:
     def __init__(self, cpu, memory=None):
         self.cpu, self.memory = cpu, memory
 
+    def of_run(self):
+        """The run layer's limits: the wall clock only ends a run that waits without
+        computing, and is generous, since a loaded machine gives a run a small share of a
+        core; without a memory limit, memory counts up to the machine's."""
+        memory_mib = self.memory / MIB if self.memory is not None else 1 << 20
+        return sandbox.Limits.of(cpu=self.cpu, memory_mib=memory_mib, wall=10 * self.cpu + 30,
+                                 address_space_mib=0 if self.memory is None else None)
+
 
 def outcome(run, limits):
-    """The verdict of a run before its output is checked: "TL", "ML", "RE" or None."""
-    if run.timed_out or run.cpu > limits.cpu or run.code == -signal.SIGXCPU:
-        return "TL"
-    if limits.memory is not None and run.rss > limits.memory:
-        return "ML"
-    if run.code != 0:
-        return "RE"
-    return None
+    """The verdict of a run before its output is checked, as the run layer judges every
+    run (judging.before_check): "TL", "ML", "RE", "FAIL" (it did not start) or None; past
+    the output limit is a run-time error for these layouts."""
+    verdict = judging.before_check(run, limits.of_run())[0]
+    return "RE" if verdict == "OL" else verdict
+
+
+_judge = {"runner": None}   # the run layer solutions are judged in (package.verify_package sets it)
+
+
+def use_runner(runner):
+    _judge["runner"] = runner
 
 
 def judge(argv, test_input, output, limits):
-    """Runs a solution on one test, its output into `output`; the Run. The kernel ends it at
-    the CPU limit; the wall clock only ends a run that waits without computing, and is
-    generous, since a loaded machine gives a run a small share of a core."""
-    return fileruns.run(argv, test_input, output, timeout=10 * limits.cpu + 30, cpu_limit=limits.cpu)
-
+    """Runs a solution on one test in the run layer, in a box where the machine allows,
+    its output into `output`; the Run."""
+    runner = _judge["runner"]
+    if runner is None:
+        raise ToolError("no run layer to judge in (package.verify_package sets one)")
+    return runner.run(argv, str(test_input), limits.of_run(), str(output),
+                      read_only=[w for w in argv if os.path.isfile(w)])

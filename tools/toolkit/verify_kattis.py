@@ -156,7 +156,7 @@ def verify(folder, work, report, jobs):
             run = fileruns.run(v, test_input, None, 60)
             if run.code != 42:
                 report.error(f"the input validator {v[0]} rejects {shown}.in (exit status {run.code}): "
-                             f"{run.message()}")
+                             f"{run.first_line()}")
         secret = [t for t in tests if "/secret/" in f"/{t[0]}/"] or tests
         if secret:
             check_junk(lambda path: v, secret[0][1].read_bytes(), lambda run: run.code == 42, report,
@@ -234,6 +234,6 @@ def _check(checker, test_input, answer, output, feedback, report, shown):
     if run.code == 43:
         return "WA"
     message = (feedback / "judgemessage.txt").read_text(errors="replace").strip() \
-        if (feedback / "judgemessage.txt").is_file() else run.message()
+        if (feedback / "judgemessage.txt").is_file() else run.first_line()
     report.error(f"the output validator fails on {shown} (exit status {run.code}): {message}")
     return "JE"

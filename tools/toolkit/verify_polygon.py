@@ -80,7 +80,7 @@ def verify(folder, work, report, jobs):
         for k, element, test_input, answer in tests:
             run = fileruns.run(argv[("validator",)] + ["--testset", "tests", "--group", ""], test_input, None, 60)
             if run.code != 0:
-                report.error(f"test {k}: the validator rejects it: {run.message()}")
+                report.error(f"test {k}: the validator rejects it: {run.first_line()}")
             if element.get("method") == "generated":
                 words = element.get("cmd").split()
                 program = argv.get(("generator", words[0]))
@@ -94,7 +94,7 @@ def verify(folder, work, report, jobs):
                                  f"({run.reason() or 'other bytes'})")
             run = fileruns.run(argv[("checker",)] + [str(test_input), str(answer), str(answer)], None, None, 60)
             if run.code != 0:
-                report.error(f"test {k}: the checker does not accept the jury's answer: {run.message()}")
+                report.error(f"test {k}: the checker does not accept the jury's answer: {run.first_line()}")
         if tests:
             check_junk(lambda path: argv[("validator",)] + ["--testset", "tests", "--group", ""],
                        tests[-1][2].read_bytes(), lambda run: run.code == 0, report, "the validator",
@@ -113,7 +113,7 @@ def verify(folder, work, report, jobs):
                                          None, None, 60)
                     verdict = CHECKER_VERDICTS.get(check.code, "FAIL")
                     if verdict == "FAIL":
-                        report.error(f"{path.relative_to(folder)} on test {k}: the checker fails: {check.message()}")
+                        report.error(f"{path.relative_to(folder)} on test {k}: the checker fails: {check.first_line()}")
                     if tag == "main" and output.read_bytes() != answer.read_bytes():
                         report.error(f"test {k}: the main solution's output differs from tests/{answer.name}")
                 found.append((k, verdict, run.cpu))
