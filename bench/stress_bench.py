@@ -5,8 +5,9 @@ each planted fault of the stress tests (tools/tests/*.cpp, bichrome_taxi) takes 
 and shrunk (target: shrinking within 5 s).
 
 Each --jobs run stress-tests a right solution, so every test runs to the end: bichrome_grid
-against bichrome_brute on closest-pair instances, and primesplit against itself on
-prime-split queries (each run sieves only the parts of its prime table that it reaches).
+against bichrome_brute on closest-pair instances, horde_solver against horde_brute on
+monster fights, and primesplit against itself on prime-split queries (each run sieves only
+the parts of its prime table that it reaches).
 Prints markdown tables of medians; the whole-process time includes Python's start and the
 validators.
 """
@@ -21,6 +22,7 @@ from bench import ROOT, alternate, bin_dir, build_dir, row
 STRESS = os.path.join(ROOT, "tools", "stress")
 CASES = [
     ("closest-pair", "bichrome_grid", 300),
+    ("monster-fight", "horde_solver", 300),
     ("prime-split", "primesplit", 200),
 ]
 RUNS = 5
@@ -29,19 +31,22 @@ PLANTED = [
     ("closest-pair", "bichrome_taxi"),
     ("monster-fight", "horde_greedy"),
     ("prime-split", "primesplit_trial --off-by-one"),
+    ("prime-split", "primesplit_trial --reversed"),
     ("letter-pair", "letterpair_plain --ignore-case"),
 ]
 SHRINK_RUNS = 3
 
 
 def jobs_table():
-    print("| problem, tests | --jobs 1 median s | --jobs 2 median s | speed-up |")
-    print("|---|---|---|---|")
+    print("| problem, tests | --jobs 1 median s | --jobs 2 median s | speed-up | load average (1 min) |")
+    print("|---|---|---|---|---|")
     for problem, solution, count in CASES:
         argv = [sys.executable, STRESS, problem, "--solution", solution, "--count", str(count),
                 "--seed", "1", "--bin", bin_dir()]
+        before = os.getloadavg()[0]
         (one, _), (two, _) = alternate([(argv + ["--jobs", "1"], None), (argv + ["--jobs", "2"], None)], RUNS)
-        row(f"{problem}, {count} tests", f"{one:.2f}", f"{two:.2f}", f"{one / two:.2f}x")
+        row(f"{problem}, {count} tests", f"{one:.2f}", f"{two:.2f}", f"{one / two:.2f}x",
+            f"{before:.1f} to {os.getloadavg()[0]:.1f}")
 
 
 def shrink_table():

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """What `cmake --install` puts in a prefix: the programs (and no unit-test program) in
-bin/, the tools as contest-stress, contest-compare and contest-invoke beside them with
-their package in lib/contest-toolkit, the README and docs/ in share/doc/contest-toolkit;
-and the installed tools, run with no TOOLKIT_BIN and from elsewhere, finding the
-installed programs.
+bin/, the tools as contest-stress, contest-compare, contest-invoke, contest-package and
+contest-new beside them with their package (and testlib) in lib/contest-toolkit, the README
+and docs/ in share/doc/contest-toolkit; and the installed tools, run with no TOOLKIT_BIN
+and from elsewhere, finding the installed programs, the definitions of the current folder,
+and keeping what they make in the user's cache folder, not in the prefix.
 
 Usage: install_test.py CMAKE BUILD_DIR   (exit status 0 when all holds, 1 otherwise)
 """
@@ -37,15 +38,18 @@ class Install(unittest.TestCase):
     def installed(self, *parts):
         return os.path.join(self.prefix, *parts)
 
-    def tool(self, name, *args):
-        env = {k: v for k, v in os.environ.items() if k not in ("TOOLKIT_BIN", "BICHROME_BIN")}
+    def tool(self, name, *args, cwd=None):
+        env = {k: v for k, v in os.environ.items() if k not in ("TOOLKIT_BIN", "BICHROME_BIN", "TOOLKIT_PROBLEMS")}
+        env["XDG_CACHE_HOME"] = os.path.join(self.tmp.name, "cache")
         return subprocess.run([self.installed("bin", name), *args], capture_output=True, text=True,
-                              cwd=self.tmp.name, env=env, timeout=300)
+                              cwd=cwd or self.tmp.name, env=env, timeout=300)
 
     def test_layout(self):
         self.assertEqual(sorted(os.listdir(self.installed("bin"))),
-                         sorted(PROGRAMS + ["contest-compare", "contest-invoke", "contest-stress"]))
-        for name in ("__init__.py", "programs.py", "stress.py", "compare.py", "invoke.py", "report.html"):
+                         sorted(PROGRAMS + ["contest-compare", "contest-invoke", "contest-new", "contest-package",
+                                            "contest-stress"]))
+        for name in ("__init__.py", "programs.py", "stress.py", "compare.py", "invoke.py", "report.html",
+                     "package.py", "new.py", "skeleton/problem.toml", "skeleton/tests/sample1.in"):
             self.assertTrue(os.path.isfile(self.installed("lib", "contest-toolkit", "toolkit", name)), name)
         self.assertTrue(os.path.isfile(self.installed("share", "doc", "contest-toolkit", "README.md")))
         # testlib's subset, for the testlib programs the tools compile from sources.
@@ -71,10 +75,33 @@ class Install(unittest.TestCase):
         page = os.path.join(self.tmp.name, "report.html")
         r = self.tool("contest-invoke", "sum", "--problems", toy, "--tests", os.path.join(toy, "sum", "tests"),
                       "--bin", os.path.join(BUILD, "test-fixtures"), "invoke_adversary sum",
-                      "--cache", os.path.join(self.tmp.name, "cache"), "--html", page)
+                      "--cache", os.path.join(self.tmp.name, "results"), "--html", page)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertRegex(r.stdout, r"invoke_adversary sum +main +2 ")
         self.assertTrue(os.path.isfile(page))
+
+    def test_definitions_from_the_current_folder_and_the_users_cache(self):
+        # In the toy problem's folder, with no --problems and no --cache.
+        toy = os.path.join(ROOT, "tools", "tests", "invoke")
+        r = self.tool("contest-invoke", "sum", "--tests", os.path.join(toy, "sum", "tests"),
+                      "--bin", os.path.join(BUILD, "test-fixtures"), "invoke_adversary sum",
+                      cwd=os.path.join(toy, "sum"))
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        results = os.path.join(self.tmp.name, "cache", "contest-toolkit", "invoke", "results")
+        self.assertTrue(os.listdir(results))
+        self.assertEqual(sorted(os.listdir(self.prefix)), ["bin", "lib", "share"])
+        # Nowhere to find a definition.
+        r = self.tool("contest-package", "build", "nope")
+        self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+        self.assertTrue(r.stderr.startswith("contest-package: no problem 'nope': no folder of definitions"), r.stderr)
+        # contest-new writes ./problems/NAME, which the tools then find.
+        r = self.tool("contest-new", "demo")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("  contest-package build demo\n", r.stdout)
+        self.assertTrue(os.path.isfile(os.path.join(self.tmp.name, "problems", "demo", "problem.toml")))
+        r = self.tool("contest-stress", "demo", "--solution", "no_such_program")
+        self.assertEqual(r.returncode, 2, r.stdout + r.stderr)
+        self.assertIn("--solution no_such_program: no such program", r.stderr)
 
     def test_tools_name_themselves_in_messages(self):
         r = self.tool("contest-stress", "letter-pair", "--solution", "no_such_program")

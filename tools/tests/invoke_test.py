@@ -376,7 +376,7 @@ class InvokeTest(unittest.TestCase):
 
     def test_usage_errors(self):
         cases = [
-            (["--tests", SUM_TESTS], "nope", "invoke: no problem 'nope' (known: sum)"),
+            (["--tests", SUM_TESTS], "nope", f"invoke: no problem 'nope' in {PROBLEMS} (known: sum)"),
             (["--tests", SUM_TESTS, "no_such_program"], "sum", "invoke: no_such_program is not in"),
             (["--tests", SUM_TESTS, "--checker", "no_checker"], "sum", "invoke: no_checker is not in"),
             (["--tests", os.path.join(self.tmp.name, "none")], "sum", "invoke: no tests in"),

@@ -6,6 +6,7 @@ a line or a program changes, and a table of plans that cannot be built, each wit
 one-line message and exit status. `package_test.py --list` prints the test names."""
 import hashlib
 import json
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -181,7 +182,40 @@ class PackageBuildTest(unittest.TestCase):
         done = subprocess.run(
             [sys.executable, str(PACKAGE), "build", "q", "--problems", str(self.top / "problems")],
             capture_output=True, text=True)
-        self.assertEqual((done.returncode, done.stderr.strip()), (2, "package: no problem 'q' (known: p)"))
+        self.assertEqual((done.returncode, done.stderr.strip()),
+                         (2, f"package: no problem 'q' in {self.top / 'problems'} (known: p)"))
+
+    def test_a_wrong_main_solution_stops_the_build(self):
+        # The solutions tagged accepted and the reference vouch for every main answer,
+        # judged by the checker (here: the answers must be equal).
+        self.program("check", "#!/bin/sh\n[ \"$(cat \"$2\")\" = \"$(cat \"$3\")\" ] && exit 0\n"
+                              "echo \"wrong answer expected $(cat \"$3\"), found $(cat \"$2\")\" >&2\nexit 1\n")
+        self.program("same", SOLVE)
+        self.program("other", SOLVE.replace("echo $#", '[ $# -eq 2 ] && echo 7 || echo $#'))
+        self.program("slow", "#!/bin/sh\nexec sleep 60\n")
+        cases = [
+            # (solutions besides main, exit status, message)
+            ('{ program = "same", tag = "accepted" }, { program = "slow", tag = "time-limit-exceeded", '
+             'reference = true }', 0, ""),
+            ('{ program = "same", tag = "accepted" }, { program = "other", tag = "accepted" }', 1,
+             "package: p: test 2 (gen 'a b'): the main solution sol disagrees with other (accepted): the checker, "
+             "given its output against the main answer, says: wrong answer expected 2, found 7\n"),
+            ('{ program = "other", tag = "time-limit-exceeded-or-accepted", reference = true }', 1,
+             "package: p: test 2 (gen 'a b'): the main solution sol disagrees with other"),
+            # Not vouching: a wrong answer is what the tag says.
+            ('{ program = "other", tag = "wrong-answer" }', 0, ""),
+        ]
+        for solutions, status, message in cases:
+            with self.subTest(solutions=solutions):
+                shutil.rmtree(self.top / "BUILD" / "packages", ignore_errors=True)
+                text = DEFINITION.format(lines=plan("'a b'", "d")).replace(
+                    '{{ program = "sol", tag = "main" }}'.format(), '{ program = "sol", tag = "main" }, ' + solutions)
+                (self.folder / "problem.toml").write_text(text)
+                done = self.build("--timeout", "1")   # the slow reference has no say after 1 s
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertTrue(done.stderr.startswith(message), done.stderr)
+                # Nothing is written when main is the suspect.
+                self.assertEqual(self.built.is_dir(), status == 0)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,17 @@
 // A prime-split solution for the stress tests: the quotient walk and the small-prime scan,
 // primality by trial division. With --off-by-one it is planted wrong: for l > 0 a prime's
 // multiples must lie strictly above l, so a range that starts on a multiple loses it
-// (`1610513149 1610513882`, 733 times 2197153 and 2197154, as `4 6` does).
+// (`1610513149 1610513882`, 733 times 2197153 and 2197154, as `4 6` does). With --reversed
+// it takes an empty range l > r as [r, l], which shows only once l >= r + 2 (`2 0`).
 #include <cstdint>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 bool off_by_one = false;
+bool reversed = false;
 
 bool is_prime(int64_t x) {
     if (x < 2) {
@@ -29,6 +32,9 @@ bool holds(int64_t p, int64_t l, int64_t r) {
 }
 
 int64_t answer(int64_t l, int64_t r) {
+    if (reversed && l > r) {
+        std::swap(l, r);
+    }
     int64_t best = -1;
     for (int64_t i = 1; i * i <= r; ++i) {
         const int64_t q = r / i;
@@ -55,6 +61,7 @@ int64_t answer(int64_t l, int64_t r) {
 
 int main(int argc, char** argv) {
     off_by_one = argc > 1 && std::string_view(argv[1]) == "--off-by-one";
+    reversed = argc > 1 && std::string_view(argv[1]) == "--reversed";
     int64_t queries = 0;
     std::cin >> queries;
     for (int64_t k = 0; k < queries; ++k) {

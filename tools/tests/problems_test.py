@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The problems' definitions: every definition in problems/ loads, and a table of broken
 definitions each gives its one-line reason. `problems_test.py --list` prints the test names."""
+import os
 import sys
 import tempfile
 import unittest
@@ -52,7 +53,20 @@ class ProblemsTest(unittest.TestCase):
             ('name = "q"', "'name' must be \"p\""),
             ('time_limit = "1"', "'time_limit' must be a number"),
             ("memory_limit = 0", "the limits must be positive"),
-            ("extra = 1", "unknown key 'extra'"),
+            ("extra = 1", "unknown key 'extra' (known: author, checker, "),
+            ("time_limt = 1", "unknown key 'time_limt' (did you mean 'time_limit'?)"),
+            ('solutions = [{ program = "m", tag = "main", refrence = true }]',
+             "solution 1: unknown key 'refrence' (did you mean 'reference'?)"),
+            ('tests = [{ gen = "g", whi = "x" }]', "test 1: unknown key 'whi' (did you mean 'why'?)"),
+            ('solutions = [{ program = "m", tag = "main", reference = 1 }]', "solution 1: 'reference' must be bool"),
+            ('solutions = [{ program = "m", tag = "main" }, { program = "w", tag = "wrong-answer", reference = true }]',
+             "solution 2: a reference must be right"),
+            ('solutions = [{ program = "m", tag = "main", reference = true }, '
+             '{ program = "b", tag = "accepted", reference = true }]', "at most one solution may be the reference"),
+            ('checker = "real_error"', "the checker real_error needs 'real_error'"),
+            ('real_error = 1e-6', "'real_error' is the bound of the checker real_error"),
+            ('checker = "real_error"\nreal_error = 2', "'real_error' must lie between 0 and 1"),
+            ('stress_gen = " "', "'stress_gen' is an empty command line"),
             ("license = 3", "'license' must be str"),
             ('solutions = [{ program = "m", tag = "good" }]', "solution 1: unknown tag 'good'"),
             ('solutions = [{ program = "m", tag = "accepted" }]', "exactly one solution must be tagged main"),
@@ -71,8 +85,48 @@ class ProblemsTest(unittest.TestCase):
                     self.load(text)
                 self.assertIn(message, str(caught.exception))
 
+    def test_checker_reference_and_stress_generator(self):
+        p = self.load(GOOD)
+        self.assertEqual((p.checker, p.standard_checker, p.real_error, p.reference), ("c", False, None, None))
+        # The first generated line, the seed appended.
+        self.assertEqual(p.stress_command(7), ("g", "--n", "3", "a b", "7"))
+        text = "\n".join(l for l in GOOD.splitlines() if not l.startswith(("checker", "solutions")))
+        p = self.load(text + '\nsolutions = [{ program = "m", tag = "main" }, '
+                             '{ program = "b.cpp", tag = "time-limit-exceeded", reference = true }]\n')
+        self.assertEqual((p.checker, p.standard_checker), ("wcmp", True))   # no checker: tokens
+        self.assertEqual(p.reference.program, "b.cpp")
+        no_checker = "\n".join(l for l in GOOD.splitlines() if not l.startswith("checker"))
+        p = self.load(no_checker + '\nchecker = "real_error"\nreal_error = 1e-6\nstress_gen = "g -n=3 {seed} x{seed}"\n')
+        self.assertEqual((p.checker, p.standard_checker, p.real_error), ("real_error", True, 1e-6))
+        self.assertEqual(p.stress_command(12), ("g", "-n=3", "12", "x12"))
+
+    def test_where_the_definitions_are(self):
+        with tempfile.TemporaryDirectory() as top:
+            top = Path(top)
+            (top / "problems" / "p").mkdir(parents=True)
+            (top / "problems" / "p" / "problem.toml").write_text(GOOD)
+            cases = [(top, top / "problems"), (top / "problems", top / "problems"),
+                     (top / "problems" / "p", top / "problems")]
+            for cwd, found in cases:
+                with self.subTest(cwd=cwd):
+                    self.assertEqual(problems.default_dir(cwd), found)
+            saved = os.environ.get(problems.ENVIRONMENT)
+            os.environ[problems.ENVIRONMENT] = "/elsewhere"
+            try:
+                self.assertEqual(problems.default_dir(top), Path("/elsewhere"))
+            finally:
+                os.environ.pop(problems.ENVIRONMENT)
+                if saved is not None:
+                    os.environ[problems.ENVIRONMENT] = saved
+            # Nothing around: the source tree's problems/.
+            empty = top / "empty"
+            empty.mkdir()
+            self.assertEqual(problems.default_dir(empty), problems.PROBLEMS_DIR)
+        with self.assertRaisesRegex(problems.ProblemError, r"no problem 'p': no folder of definitions \(give "):
+            problems.load("p", None)
+
     def test_unknown_problem_names_the_known_ones(self):
-        with self.assertRaisesRegex(problems.ProblemError, r"no problem 'nope' \(known: .*closest-pair"):
+        with self.assertRaisesRegex(problems.ProblemError, r"no problem 'nope' in .*problems \(known: .*closest-pair"):
             problems.load("nope")
 
 

@@ -12,8 +12,9 @@ sys.path.insert(0, str(ROOT / "tools"))
 from toolkit import statement  # noqa: E402
 from toolkit.errors import ToolError  # noqa: E402
 
-# Per problem: its validator's source, and each limit constant with its value and how the
-# statement writes it.
+# Per problem whose validator keeps its limits as named constants: the validator's source,
+# and each limit constant with its value and how the statement writes it. A problem not
+# listed here has its statement converted only.
 LIMITS = {
     "closest-pair": ("closest_pair/bichrome_validate.cpp",
                      [("max_points", "500000", r"1 \le n \le 500\,000"),
@@ -70,15 +71,17 @@ class StatementTest(unittest.TestCase):
                     statement.to_latex(markdown, "T", "s.md")
 
     def test_every_statement_converts_and_states_the_validators_limits(self):
-        for name, (validator, limits) in LIMITS.items():
+        skeleton = ROOT / "tools" / "toolkit" / "skeleton" / "statement.md"   # what tools/new writes
+        for path in sorted((ROOT / "problems").glob("*/statement.md")) + [skeleton]:
+            name = path.parent.name
             with self.subTest(problem=name):
-                text = (ROOT / "problems" / name / "statement.md").read_text()
+                text = path.read_text()
                 statement.to_latex(text, name, name)
-                source = (ROOT / validator).read_text()
+                validator, limits = LIMITS.get(name, (None, []))
+                source = (ROOT / validator).read_text() if validator else ""
                 for constant, value, shown in limits:
                     self.assertRegex(source, rf"\b{constant} = {value};")
                     self.assertIn(shown, text)
-        self.assertEqual(sorted(LIMITS), sorted(p.parent.name for p in (ROOT / "problems").glob("*/statement.md")))
 
 
 if __name__ == "__main__":

@@ -104,6 +104,12 @@ class StressTest(unittest.TestCase):
         test = self.check_planted("prime-split", planted("primesplit_trial", "--off-by-one"), 2)
         self.assertEqual(test, "1\n2 4\n")
 
+    def test_prime_split_reversed_empty_range(self):
+        # Only an empty range with l >= r + 2 shows the fault; the small queries hold such
+        # ranges, so shrinking does not walk the numbers down.
+        test = self.check_planted("prime-split", planted("primesplit_trial", "--reversed"), 2)
+        self.assertEqual(test, "1\n2 0\n")
+
     def test_letter_pair_ignoring_case(self):
         test = self.check_planted("letter-pair", planted("letterpair_plain", "--ignore-case"), 1)
         self.assertIn(test, ("qz\n", "zq\n"))
@@ -194,7 +200,10 @@ class StressTest(unittest.TestCase):
         no_gen = self.fake_bin({}, without=("horde_maker",))
         cases = [
             (["closest-pair"], "the following arguments are required: --solution"),
-            (["knapsack", "--solution", "x"], "invalid choice: 'knapsack'"),
+            (["knapsack", "--solution", "x"], "stress: unknown problem 'knapsack': neither one the tool knows "
+                                              "(closest-pair, monster-fight, prime-split, letter-pair) nor a "
+                                              "definition in "),
+            (["knapsack", "--solution", "x", "--size", "3"], "--size is for the problems the tool makes tests for"),
             (["letter-pair", "--solution", "letterpair", "--count", "0"], "--count must be at least 1"),
             (["letter-pair", "--solution", "letterpair", "--size", "ten"], "expected N or N:V, got 'ten'"),
             (["letter-pair", "--solution", "letterpair", "--size", "3:0"], "N and V must be at least 1"),

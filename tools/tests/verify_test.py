@@ -3,6 +3,7 @@
 must reject, the reading of problem.yaml, and the verdict of a run from its exit and
 resources. `verify_test.py --list` prints the test names."""
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -31,6 +32,29 @@ class VerifyTest(unittest.TestCase):
                     self.assertEqual(made[kind], data)
                 self.assertEqual("a leading zero" in made, valid != b"Zebra\n")
         self.assertEqual(verify.junk(b"1 2\n"), verify.junk(b"1 2\n"))
+
+    def test_numbers_written_otherwise(self):
+        cases = [
+            (b"2 -30\n", [("leading zeros added to integers", b"02 -030\n")]),
+            (b"1.5 -0.25 7\n", [("leading zeros added to integers", b"01.5 -00.25 07\n"),
+                                ("trailing zeros added to decimals", b"1.50 -0.250 7\n")]),
+            # Numbers inside a word count too (a letter-pair word holding digits).
+            (b"ab12c3.5\n", [("leading zeros added to integers", b"ab012c03.5\n"),
+                             ("trailing zeros added to decimals", b"ab12c3.50\n")]),
+            (b"Zebra\n", []),
+        ]
+        for valid, expected in cases:
+            with self.subTest(valid=valid):
+                self.assertEqual(verify.number_junk(valid), expected)
+        # Piece by piece from a file, numbers across the pieces' ends included.
+        valid = b"word12 3.25 x" * 100000 + b"\n"   # over a piece of 1 MiB
+        with tempfile.TemporaryDirectory() as scratch:
+            source, target = Path(scratch, "t.in"), Path(scratch, "junk.in")
+            source.write_bytes(valid)
+            for kind, data in verify.number_junk(valid):
+                with self.subTest(kind=kind):
+                    self.assertTrue(verify.write_numbers_otherwise(source, target, kind))
+                    self.assertEqual(target.read_bytes(), data)
 
     def test_problem_yaml(self):
         text = 'name: "A \\"B\\""\n# a comment\nlicense: cc by-sa\nvalidation: custom\nlimits:\n  memory: 64\n' \

@@ -16,6 +16,17 @@ class ToolError(Exception):
         super().__init__(message)
         self.status = status
 
+    def __reduce__(self):
+        # Whole across processes (a stress job's error reaches the tool), status included.
+        return (_rebuilt, (type(self), str(self), self.status))
+
+
+def _rebuilt(kind, message, status):
+    error = Exception.__new__(kind)
+    Exception.__init__(error, message)
+    error.status = status
+    return error
+
 
 class ArgumentParser(argparse.ArgumentParser):
     """argparse whose command-line errors are ToolErrors: `TOOL: what is wrong`, then the
@@ -33,7 +44,7 @@ def tool_name():
 def run_tool(main, argv):
     """Runs main(argv) and returns its exit status; on a ToolError, `NAME: message` on
     standard error and the error's status (NAME: the command as called, bare). Ctrl-C ends
-    every run in progress, then the tool, with status 130."""
+    every run in progress, then the tool, with `NAME: interrupted` and status 130."""
     try:
         return main(argv)
     except ToolError as e:
@@ -43,4 +54,5 @@ def run_tool(main, argv):
     except KeyboardInterrupt:
         runs.end_all()
         sys.stdout.flush()
+        print(f"\n{tool_name()}: interrupted", file=sys.stderr, flush=True)
         os._exit(130)  # without waiting for the worker threads' queued runs

@@ -6,13 +6,14 @@ the verdicts, tags and proposal are judging.py's. docs/invoke.md tells all; veri
 tools/tests/invoke_test.py."""
 import os
 import resource
+import shlex
 import shutil
 import signal
 import sys
 import tempfile
 import time
 
-from . import cache, judging, pool, problems, programs, reports, sandbox, solutions, testsets
+from . import cache, judging, pool, problem_programs, problems, programs, reports, sandbox, solutions, testsets
 from .errors import ArgumentParser, ToolError, tool_name
 from .progress import Progress
 
@@ -48,13 +49,16 @@ def parse(argv):
     ap.add_argument("--cache", metavar="DIR", help="where results are kept (default BUILD/invoke)")
     ap.add_argument("--bin", default=programs.bin_dir(), metavar="DIR",
                     help="where the programs are (default: $TOOLKIT_BIN, else the build's bin folder)")
-    ap.add_argument("--problems", default=str(problems.PROBLEMS_DIR), metavar="DIR",
-                    help="the folder of the problems' definitions")
+    ap.add_argument("--problems", metavar="DIR",
+                    help=f"the folder of the problems' definitions (default: ${problems.ENVIRONMENT}, else "
+                         f"problems/ of the current folder, else the source tree's)")
     ap.add_argument("--no-sandbox", action="store_true", help="run the solutions without a box")
     ap.add_argument("--no-cgroup", action="store_true", help="do not use cgroups")
     ap.add_argument("--strict", action="store_true",
                     help="refuse to judge unless every part of the isolation holds here")
     opts = ap.parse_intermixed_args(argv)
+    if opts.problems is None:
+        opts.problems = problems.default_dir()
     for name in ("repeat", "processes", "output_limit", "disk_limit"):
         if getattr(opts, name) < 1:
             ap.error(f"--{name.replace('_', '-')} must be at least 1")
@@ -79,7 +83,7 @@ class Invocation:
     def __init__(self, opts):
         self.opts = opts
         self.problem = problems.load(opts.problem, opts.problems)
-        build = os.path.dirname(os.path.abspath(opts.bin))
+        build = self.work = programs.work_dir(opts.bin)
         store = opts.cache or os.path.join(build, "invoke")
         self.cache = cache.Cache(os.path.join(store, "results"), enabled=not opts.no_cache)
         self.launcher = find_launcher(opts.bin)
@@ -91,13 +95,16 @@ class Invocation:
         compiled = os.path.join(store, "compiled")
         try:
             self.programs = self._programs(compiled)
-            checker = opts.checker or p.checker
-            self.checker = solutions.resolve(checker, opts.bin, str(p.folder), compiled)
+            if opts.checker:
+                self.checker = solutions.resolve(opts.checker, opts.bin, str(p.folder), compiled)
+            else:
+                self.checker = self._definition_checker(build)
             self.tests = testsets.select(opts.tests, testsets.built_folder(build, p.name))
             # The main solution answers the tests without an answer.
             self.main = next((c for c in self.programs if c.tag == "main"), None)
             if self.main is None and any(t.answer is None for t in self.tests):
-                self.main = solutions.resolve(p.main.program, opts.bin, str(p.folder), compiled, tag="main")
+                self.main = (self._as_built(p.main.program, "main", build) if p.main.is_source
+                             else solutions.resolve(p.main.program, opts.bin, str(p.folder), compiled, tag="main"))
             self._show_programs(build, store)
         except testsets.TestsError as e:
             if opts.tests is None:
@@ -119,17 +126,42 @@ class Invocation:
                 print(f"{tool_name()}: {program.name}: its folder holds tests, answers or builds: the box shows "
                       f"{script} alone", file=sys.stderr)
 
-    def _programs(self, compiled):
-        """The solutions to run: those named, else the definition's but do-not-run ones."""
-        p, opts = self.problem, self.opts
+    def _definition_checker(self, build):
+        """The definition's checker as tools/package builds it: a standard checker or a
+        source of the problem's folder compiled with testlib's folder on the include path,
+        else a program of the bin folder."""
+        p = self.problem
+        if not (p.standard_checker or problem_programs.is_source(p.checker)):
+            return solutions.resolve(p.checker, self.opts.bin, str(p.folder), None)
+        return self._as_built(p.checker, None, build)
 
-        def resolve(text, tag):
+    def _as_built(self, text, tag, build):
+        """A program of the definition whose first word is a source (or the standard
+        checker), compiled as tools/package compiles it: the same binary made the answers."""
+        p = self.problem
+        progs = problem_programs.Programs(p, self.opts.bin, os.path.dirname(os.path.abspath(self.opts.bin)),
+                                          os.path.join(build, "packages", ".cache"))
+        words = shlex.split(text)
+        argv = list(progs.runnable(words[0]).argv) + words[1:]
+        return solutions.Program(name=text, argv=argv, tag=tag, identity=solutions.identity(argv))
+
+    def _programs(self, compiled):
+        """The solutions to run: those named, else the definition's but do-not-run ones.
+        The definition's own sources are compiled as tools/package compiles them; another
+        source file as a judge does."""
+        p, opts = self.problem, self.opts
+        listed = {s.program: s for s in p.solutions}
+
+        def resolve(text):
+            solution = listed.get(text)
+            tag = solution.tag if solution else None
+            if solution and solution.is_source:
+                return self._as_built(text, tag, self.work)
             return solutions.resolve(text, opts.bin, str(p.folder), compiled, tag=tag)
 
-        listed = {s.program: s.tag for s in p.solutions}
         if opts.solutions:
-            return [resolve(text, listed.get(text)) for text in dict.fromkeys(opts.solutions)]
-        return [resolve(s.program, s.tag) for s in p.solutions if s.tag != "do-not-run"]
+            return [resolve(text) for text in dict.fromkeys(opts.solutions)]
+        return [resolve(s.program) for s in p.solutions if s.tag != "do-not-run"]
 
     # ---- running -----------------------------------------------------------------------
 

@@ -31,13 +31,13 @@ import time
 from pathlib import Path
 
 from . import export, problems, programs, runner, sandbox, verify, verify_kattis, verify_polygon
-from .errors import ArgumentParser, ToolError
+from .errors import ArgumentParser, ToolError, tool_name
 from .problem_programs import Programs
 from .testset import Builder, Cache, write
 
 
 def parse_args(argv):
-    ap = ArgumentParser(prog="package", description=__doc__,
+    ap = ArgumentParser(prog=tool_name(), description=__doc__,
                         formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="command", required=True, metavar="build|export|verify")
 
@@ -48,8 +48,9 @@ def parse_args(argv):
                        "(default: $TOOLKIT_BIN, else BUILD/bin)")
         p.add_argument("--timeout", type=float, default=60, metavar="SEC",
                        help="time allowed for one run while building (default 60)")
-        p.add_argument("--problems", default=problems.PROBLEMS_DIR, type=Path, metavar="DIR",
-                       help="where the definitions are (default: the repository's problems/)")
+        p.add_argument("--problems", type=Path, metavar="DIR",
+                       help=f"where the definitions are (default: ${problems.ENVIRONMENT}, else problems/ "
+                            f"of the current folder, else the source tree's)")
 
     b = sub.add_parser("build", help="build test sets")
     b.add_argument("names", nargs="*", metavar="PROBLEM", help="default: every problem")
@@ -64,6 +65,8 @@ def parse_args(argv):
     v.add_argument("package", metavar="DIR")
     v.add_argument("--jobs", type=int, default=os.cpu_count() or 1, metavar="N")
     opts = ap.parse_args(argv)
+    if opts.command != "verify" and opts.problems is None:
+        opts.problems = problems.default_dir()
     if opts.jobs < 1:
         ap.error("--jobs must be at least 1")
     if getattr(opts, "timeout", 1) <= 0:
@@ -76,7 +79,7 @@ def build(problem, opts):
     bin_dir = Path(opts.bin or programs.bin_dir())
     if not bin_dir.is_dir():
         raise ToolError(f"{bin_dir} is not a directory; build first (cmake --build BUILD) or give --bin")
-    packages = bin_dir.parent / "packages"
+    packages = Path(programs.work_dir(bin_dir)) / "packages"
     cache = Cache(packages / ".cache")
     started = time.monotonic()
     progs = Programs(problem, bin_dir, bin_dir.parent, packages / ".cache")
@@ -141,7 +144,8 @@ def run(opts):
     if opts.command == "build":
         names = opts.names or problems.names(opts.problems)
         if not names:
-            raise ToolError("no problem is defined (problems/NAME/problem.toml)")
+            raise ToolError(f"no problem is defined in {opts.problems or 'any folder'} (problems/NAME/problem.toml; "
+                            f"tools/new NAME writes one)")
         for problem in [problems.load(n, opts.problems) for n in names]:
             build(problem, opts)
         return 0

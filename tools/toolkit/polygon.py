@@ -30,7 +30,7 @@ class _Files:
 
     def __init__(self, export):
         self.progs = export.programs
-        self.testlib_dir = self.progs.source_map.testlib_dir.resolve()
+        self.testlib_dir = self.progs.testlib_dir.resolve()
         self.testlib = sources.flat_headers(self.testlib_dir / "testlib.h", [self.testlib_dir])
         self.written = {}
 

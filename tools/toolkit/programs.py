@@ -1,8 +1,9 @@
 """Where the toolkit's built programs are, for the tools, the benchmarks and the case
 runner: `--bin DIR`, else $TOOLKIT_BIN (its old name $BICHROME_BIN still counts), else
 this layout's own folder: BUILD/bin of the source tree, or the tools' bin/ when
-installed (PREFIX/bin beside PREFIX/lib/contest-toolkit/toolkit). Verified by
-tools/tests/programs_test.py."""
+installed (PREFIX/bin beside PREFIX/lib/contest-toolkit/toolkit); and where the tools keep
+what they make (BUILD, or the user's cache folder once installed).
+Verified by tools/tests/programs_test.py and tests/install_test.py."""
 import os
 import shlex
 import shutil
@@ -15,12 +16,30 @@ INSTALLED_HOME = "contest-toolkit"  # the package's parent folder once installed
 ENVIRONMENT = ("TOOLKIT_BIN", "BICHROME_BIN")
 
 
+def installed(package=PACKAGE):
+    """Whether this package is an installed one (PREFIX/lib/contest-toolkit/toolkit)."""
+    return os.path.basename(os.path.dirname(package)) == INSTALLED_HOME
+
+
 def layout_bin_dir(package=PACKAGE):
     """The programs' folder of the tree this package lies in."""
     home = os.path.dirname(package)
-    if os.path.basename(home) == INSTALLED_HOME:
+    if installed(package):
         return os.path.normpath(os.path.join(home, os.pardir, os.pardir, "bin"))
     return os.path.join(os.path.dirname(home), "BUILD", "bin")
+
+
+def work_dir(bin_dir, package=PACKAGE):
+    """Where the tools keep what they make (built test sets, compiled programs, results):
+    in the source tree the folder above the bin folder (BUILD); once installed the user's
+    cache folder, $XDG_CACHE_HOME/contest-toolkit (default ~/.cache/contest-toolkit),
+    never the prefix."""
+    if not installed(package):
+        return os.path.dirname(os.path.abspath(bin_dir))
+    base = os.environ.get("XDG_CACHE_HOME", "")
+    if not os.path.isabs(base):
+        base = os.path.join(os.path.expanduser("~"), ".cache")
+    return os.path.join(base, "contest-toolkit")
 
 
 def bin_dir(fallback=None):

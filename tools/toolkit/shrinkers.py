@@ -5,6 +5,7 @@ magnitudes; tools/stress keeps a candidate only when its order, then its length 
 is lower, so shrinking always ends). Parts are removed first (points, tests, heroes,
 queries, letters), then numbers move toward small values and ranges toward short ones.
 Verified by tools/tests/shrink_test.py."""
+import re
 
 
 def cuts(items, least):
@@ -104,9 +105,10 @@ def monster_steps(tests):
 
 # ---- prime split: list of queries (l, r) ----
 
-# Every query with -1 <= r <= SMALL and -1 <= l <= r + 1: the paths of the problem in
-# small numbers (l <= 0, l = r, l > r, r <= 1, two multiples or one). A failure that
-# shows there, however it was found, ends as one of them.
+# Every query with -1 <= r <= SMALL and -1 <= l <= r + 3: the paths of the problem in
+# small numbers (l <= 0, l = r, r <= 1, two multiples or one, and empty ranges l > r of
+# each width that [r, l] would answer otherwise: none, 2 or 3). A failure that shows
+# there, however it was found, ends as one of them.
 SMALL = 10
 
 
@@ -115,7 +117,7 @@ def query_order(query):
     return (max(abs(l), abs(r)), abs(r - l), abs(l) + abs(r))
 
 
-SMALL_QUERIES = sorted(((l, r) for r in range(-1, SMALL + 1) for l in range(-1, r + 2)), key=query_order)
+SMALL_QUERIES = sorted(((l, r) for r in range(-1, SMALL + 1) for l in range(-1, r + 4)), key=query_order)
 
 
 def prime_split_order(queries):
@@ -124,13 +126,18 @@ def prime_split_order(queries):
 
 def query_steps(l, r):
     """Groups of smaller queries for (l, r): the small ones, each number toward 0, the
-    range shortened from either end, and the range moved toward 0 with its width kept."""
+    range shortened from either end (an empty one, l > r, kept empty: its gap l - r
+    toward 1, the short gaps first), and the range moved toward 0 with its width kept."""
     yield SMALL_QUERIES
     yield [(v, r) for v in toward(l, 0)]
     yield [(l, v) for v in toward(r, 0)]
     if r > l:
         yield [(l, l + width) for width in toward(r - l, 0)]
         yield [(r - width, r) for width in toward(r - l, 0)]
+    elif l > r:
+        gaps = [g for g in (1, 2, 3) if g < l - r] + toward(l - r, 1)
+        yield [(r + gap, r) for gap in dict.fromkeys(gaps)]
+        yield [(l, l - gap) for gap in dict.fromkeys(gaps)]
     low = min(l, r)
     yield [(l + v - low, r + v - low) for v in toward(low, 0)]
 
@@ -158,3 +165,37 @@ def letter_pair_steps(word):
     for k, c in enumerate(word):
         if c != "a":
             yield [word[:k] + "a" + word[k + 1:]]
+
+
+# ---- any problem: lines of text ----
+
+NUMBER = re.compile(r"(?<![\w.+-])-?\d+(?![\w.])")
+
+
+def lines_order(lines):
+    numbers = [abs(int(m.group())) for line in lines for m in NUMBER.finditer(line)]
+    return (len(lines), sum(numbers), sum(map(len, lines)))
+
+
+def lines_steps(lines):
+    """Runs of lines cut; a count cut with what it counts (an integer equal to the number
+    of lines after its own, or of the tokens of a later line, lowered as they are cut:
+    `n` above its `n` values); then each integer (a token of digits) toward 0. A cut
+    that breaks the format is turned down by the validator."""
+    yield cuts(lines, 1)
+    for k, line in enumerate(lines):
+        for m in NUMBER.finditer(line):
+            count = int(m.group())
+
+            def counted(lowered, k=k, m=m, line=line):
+                return line[:m.start()] + str(lowered) + line[m.end():]
+            if count == len(lines) - k - 1:
+                yield [lines[:k] + [counted(len(rest))] + rest for rest in cuts(lines[k + 1:], 0)]
+            for j in range(k + 1, len(lines)):
+                words = lines[j].split(" ")
+                if count == len(words) and lines[j]:
+                    yield [replaced(replaced(lines, k, counted(len(rest))), j, " ".join(rest))
+                           for rest in cuts(words, 0)]
+    for k, line in enumerate(lines):
+        for m in NUMBER.finditer(line):
+            yield [replaced(lines, k, line[:m.start()] + str(v) + line[m.end():]) for v in toward(int(m.group()), 0)]

@@ -1,7 +1,8 @@
-"""The four problems as tools/stress sees them: how a small test is made from a seed (by a
+"""The problems that tools/stress knows itself: how a small test is made from a seed (by a
 generator program or here), read back, written in the generators' exact layout,
 described, and shrunk (shrinkers.py). A test is plain data: lists and integers, or a
-string for the letter pair. Verified by tools/tests/stress_test.py."""
+string for the letter pair. Any other problem comes from its definition (`of_definition`):
+its tests are lines of text. Verified by tools/tests/stress_test.py."""
 import dataclasses
 import random
 from typing import Callable
@@ -188,6 +189,29 @@ def letter_pair_format(word):
 
 def letter_pair_describe(word):
     return plural(len(word), "letter", "letters")
+
+
+# ---- any problem of a definition: the test as lines of text ----
+
+def lines_parse(text):
+    return text.decode("latin-1").split("\n")[:-1] if text.endswith(b"\n") else text.decode("latin-1").split("\n")
+
+
+def lines_format(lines):
+    return "".join(line + "\n" for line in lines).encode("latin-1")
+
+
+def lines_describe(lines):
+    return plural(len(lines), "line", "lines")
+
+
+def of_definition(definition):
+    """A problem known by its definition alone: its generator makes the tests; shrinking
+    cuts lines and moves integers toward 0, and the validator keeps what stays valid."""
+    return Problem(name=definition.name, summary=definition.title, reference=None,
+                   validator=definition.validator, program=None, size=None, generate=None,
+                   parse=lines_parse, format=lines_format, describe=lines_describe,
+                   steps=shrinkers.lines_steps, order=shrinkers.lines_order)
 
 
 PROBLEMS = {

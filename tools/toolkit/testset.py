@@ -3,7 +3,10 @@ output or a hand-made file), checked by the validator, answered by the main solu
 as tests/01, tests/01.a, ... with manifest.json. Inputs, verdicts of the validator and answers
 are cached by what makes them (the command line, the digests of the programs, the input's
 SHA-256), so an unchanged line reruns nothing; a build of the same plan gives the same bytes.
-The first failing line (in plan order) stops the build. Verified by tools/tests/package_test.py."""
+The solutions tagged accepted and the reference run on every test too, and their outputs
+are judged by the checker against the main solution's answer: where one is not accepted, the
+main solution is the suspect and the build stops. The first failing line (in plan order)
+stops the build. Verified by tools/tests/package_test.py."""
 import concurrent.futures as futures
 import hashlib
 import json
@@ -100,6 +103,12 @@ class Builder:
 
         self.validator = resolved(problem.validator, "the validator")
         self.main = resolved(problem.main.program, "the main solution")
+        # The solutions that vouch for the main one's answers, each given the time of a
+        # judged run with room for a loaded machine; one that does not end in it has no say.
+        vouching = [s for s in problem.solutions if s.tag == "accepted" or (s.reference and s.tag != "main")]
+        self.checks = [(s, resolved(s.program, f"solution {s.program}")) for s in vouching]
+        self.check_timeout = min(timeout, 2 * problem.time_limit + 1)
+        self.checker = resolved(problem.checker, "the checker") if self.checks else None
         self.generators = {}
         for line in problem.tests:
             if line.gen and line.gen[0] not in self.generators:
@@ -168,11 +177,40 @@ class Builder:
                                          f"the main solution {self.problem.main.program}")
             self.cache.put(key, answer_sha)
             made = True
+        for solution, program in self.checks:
+            made |= self._vouch(line, solution, program, test_input, input_sha, answer_sha)
         return Test(line, input_sha, answer_sha, made)
 
-    def _run(self, line, argv, stdin, stdout, what):
+    def _vouch(self, line, solution, program, test_input, input_sha, answer_sha):
+        """Runs `solution` on the test and judges its output against the main solution's
+        answer; a Failure naming the main solution when the checker does not accept it.
+        Whether anything ran (the verdict is cached)."""
+        key = Cache.key("vouch", program.digest, self.checker.digest, input_sha, answer_sha,
+                        str(self.check_timeout))
+        if self._cached(key) is not None:
+            return False
+        out = self.cache.temp()
         try:
-            return fileruns.run(list(argv), stdin, stdout, self.timeout)
+            run = self._run(line, program.argv, test_input, out, solution.program, self.check_timeout)
+            if run.ok:
+                answer = self.cache.object(answer_sha)
+                check = self._run(line, self.checker.argv + (str(test_input), str(out), str(answer)), None, None,
+                                  self.problem.checker)
+                if check.code in (1, 2):
+                    raise Failure(line, f"the main solution {self.problem.main.program} disagrees with "
+                                        f"{solution.program} ({solution.tag}): the checker, given its output "
+                                        f"against the main answer, says: {check.message()}")
+                if not check.ok:
+                    raise Failure(line, f"the checker fails on the main solution {self.problem.main.program}'s "
+                                        f"answer ({check.reason()}): {check.message()}")
+        finally:
+            out.unlink(missing_ok=True)
+        self.cache.put(key, "agrees" if run.ok else "no say")
+        return True
+
+    def _run(self, line, argv, stdin, stdout, what, timeout=None):
+        try:
+            return fileruns.run(list(argv), stdin, stdout, timeout or self.timeout)
         except OSError as e:
             raise Failure(line, f"{what} cannot run: {e.strerror}")
 

@@ -95,15 +95,76 @@ def junk(valid, seed=1):
     return kinds
 
 
-def check_junk(argv_of, valid, accepts, report, label):
+NUMBERS_WRITTEN_OTHERWISE = {
+    "leading zeros added to integers": (re.compile(rb"(?<![0-9.])([0-9]+)"), rb"0\1"),
+    "trailing zeros added to decimals": (re.compile(rb"([0-9]\.[0-9]+)"), rb"\g<1>0"),
+}
+CHUNK = 1 << 20
+
+
+def _chunks(read):
+    """Pieces of a file (read(size) gives its next bytes), each cut after a byte that is
+    neither a digit nor a '.', so that no number lies across two."""
+    rest = b""
+    while True:
+        block = read(CHUNK)
+        data = rest + block
+        if not block:
+            if data:
+                yield data
+            return
+        cut = len(data.rstrip(b"0123456789."))
+        data, rest = (data[:cut], data[cut:]) if cut else (b"", data)
+        if data:
+            yield data
+
+
+def write_numbers_otherwise(source, target, kind):
+    """Writes file `source` into `target` with its numbers written otherwise (a kind of
+    NUMBERS_WRITTEN_OTHERWISE); whether anything changed. Piece by piece, so that a large
+    test does not swell this process (every program it starts later would count the peak)."""
+    pattern, replacement = NUMBERS_WRITTEN_OTHERWISE[kind]
+    changed = False
+    with open(source, "rb") as fin, open(target, "wb") as fout:
+        for data in _chunks(fin.read):
+            written = pattern.sub(replacement, data)
+            changed |= written != data
+            fout.write(written)
+    return changed
+
+
+def number_junk(valid):
+    """The same file with every number written otherwise, where it holds any: leading
+    zeros added to each run of digits (not a decimal's fraction), and a trailing zero to
+    each decimal. Made from every test, so that numbers inside words count too."""
+    found = []
+    for kind, (pattern, replacement) in NUMBERS_WRITTEN_OTHERWISE.items():
+        data = pattern.sub(replacement, valid)
+        if data != valid:
+            found.append((kind, data))
+    return found
+
+
+def check_junk(argv_of, valid, accepts, report, label, tests=()):
     """Warns for each junk input that the validator accepts; accepts(run) says whether a
-    run of the validator accepted its input."""
+    run of the validator accepted its input. The junk of `junk` comes from `valid`, that of
+    `number_junk` from each of `tests` (paths) until one is accepted."""
     with tempfile.TemporaryDirectory() as scratch:
-        for kind, data in junk(valid):
-            path = Path(scratch) / "junk.in"
+        path = Path(scratch) / "junk.in"
+
+        def accepted(data):
             path.write_bytes(data)
-            if accepts(fileruns.run(argv_of(path), path, None, 30)):
+            return accepts(fileruns.run(argv_of(path), path, None, 30))
+
+        for kind, data in junk(valid):
+            if accepted(data):
                 report.warning(f"{label} accepts junk: {kind}")
+        for kind in NUMBERS_WRITTEN_OTHERWISE:
+            for test in tests:
+                if write_numbers_otherwise(test, path, kind) and \
+                        accepts(fileruns.run(argv_of(path), path, None, 30)):
+                    report.warning(f"{label} accepts junk: {kind} ({Path(test).name})")
+                    break
 
 
 class Limits:

@@ -3,7 +3,7 @@ statement, data/ (sample and secret pairs, the warnings on the files), every pro
 the way every tool compiles (compiler.py), or built by its `build` script, the input validators
 on every test (42) and on junk, and every submission judged test by test in order through
 the output validator: accepted ones pass all, the time limit is max(1 s, slowest accepted x
-time_multiplier), and any other earns its folder's verdict on some test (a warning when an
+time_multiplier, rounded to the nearest second), and any other earns its folder's verdict on some test (a warning when an
 earlier test fails otherwise).
 Verified by tools/tests/export_test.py and verify_test.py."""
 import concurrent.futures as futures
@@ -160,7 +160,7 @@ def verify(folder, work, report, jobs):
         secret = [t for t in tests if "/secret/" in f"/{t[0]}/"] or tests
         if secret:
             check_junk(lambda path: v, secret[0][1].read_bytes(), lambda run: run.code == 42, report,
-                       "the input validator")
+                       "the input validator", [t[1] for t in tests])
     checker = argv.get(("output", checkers[0].name)) if custom and checkers else None
     if custom and checker is None:
         return lines   # nothing can be judged
@@ -201,7 +201,7 @@ def verify(folder, work, report, jobs):
                      f"slowest {most:.2f} s")
     multiplier = limits.get("time_multiplier", 5)
     margin = limits.get("time_safety_margin", 2)
-    time_limit = max(1, math.ceil(slowest * multiplier))
+    time_limit = max(1, math.floor(slowest * multiplier + 0.5))   # rounded to the nearest second
     lines.append(f"time limit {time_limit} s (slowest accepted {slowest:.2f} s x {multiplier}), "
                  f"runs watched up to {time_limit * margin} s")
 

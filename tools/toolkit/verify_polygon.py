@@ -97,7 +97,8 @@ def verify(folder, work, report, jobs):
                 report.error(f"test {k}: the checker does not accept the jury's answer: {run.first_line()}")
         if tests:
             check_junk(lambda path: argv[("validator",)] + ["--testset", "tests", "--group", ""],
-                       tests[-1][2].read_bytes(), lambda run: run.code == 0, report, "the validator")
+                       tests[-1][2].read_bytes(), lambda run: run.code == 0, report, "the validator",
+                       [t[2] for t in tests])
 
     def verdicts_of(solution):
         tag, path = solution
